@@ -1,0 +1,31 @@
+# Usage requirements shared by the project's own targets. Third-party code
+# (GoogleTest, Qt) never links these, so -Werror applies to our code only.
+
+add_library(optimization_warnings INTERFACE)
+add_library(optimization::warnings ALIAS optimization_warnings)
+if(MSVC)
+  target_compile_options(optimization_warnings INTERFACE /W4 /WX /permissive- /utf-8)
+else()
+  target_compile_options(optimization_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wconversion -Wsign-conversion -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+endif()
+
+add_library(optimization_sanitizers INTERFACE)
+add_library(optimization::sanitizers ALIAS optimization_sanitizers)
+if(OPTIMIZATION_SANITIZE)
+  if(MSVC)
+    target_compile_options(optimization_sanitizers INTERFACE /fsanitize=address)
+  else()
+    set(_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    target_compile_options(optimization_sanitizers INTERFACE ${_sanitize_flags})
+    target_link_options(optimization_sanitizers INTERFACE ${_sanitize_flags})
+  endif()
+endif()
+
+# Every target of ours links this one.
+add_library(optimization_options INTERFACE)
+add_library(optimization::options ALIAS optimization_options)
+target_link_libraries(optimization_options INTERFACE optimization_warnings optimization_sanitizers)
