@@ -1,0 +1,28 @@
+#pragma once
+
+#include "forms/Control.h"
+
+// A push button. A mouse click, Space or Enter while it has the focus, and a
+// test all press it through Click().
+class TButton : public TControl {
+ public:
+  explicit TButton(TForm& parent);
+
+  // Runs OnClick, if one is bound. Exceptions reach the caller; the back
+  // ends' event dispatch hands those from user input to the application.
+  virtual void Click();
+
+  TNotifyEvent OnClick;
+
+  [[nodiscard]] int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+
+  [[nodiscard]] bool Focused() const;
+  void SetFocus();
+
+  bool SetPublishedProperty(std::string_view name, const TPropertyValue& value) override;
+  bool SetPublishedEvent(std::string_view name, TNotifyEvent handler) override;
+
+ private:
+  int tabOrder_ = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+// An event without arguments beyond its sender, such as a button's click.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A named object in an ownership chain. The owner keeps its components for
+// as long as it lives and destroys them, newest first, when it goes.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  [[nodiscard]] TComponent* Owner() const { return owner_; }
+  [[nodiscard]] const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // Takes ownership of `component` and hands back a reference to it.
+  template <class Component>
+  Component& Own(std::unique_ptr<Component> component) {
+    Component& owned = *component;
+    components_.push_back(std::move(component));
+    return owned;
+  }
+
+  [[nodiscard]] std::size_t ComponentCount() const { return components_.size(); }
+  [[nodiscard]] TComponent& Components(std::size_t index) const { return *components_.at(index); }
+  [[nodiscard]] TComponent* FindComponent(std::string_view name) const;
+
+ protected:
+  // Destroys the owned components now, newest first. A derived class whose
+  // members the components depend on calls this from its own destructor.
+  void DestroyComponents() noexcept;
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forms/Component.h"
+#include "forms/Graphics.h"
+
+class TForm;
+struct TPropertyValue;
+
+namespace forms::detail {
+class ControlPeer;
+}
+
+// A control placed on a form. Left and Top are measured from the top-left of
+// the form's scrollable client area and do not change when it scrolls.
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  [[nodiscard]] TForm& Parent() const { return parent_; }
+
+  [[nodiscard]] int Left() const { return left_; }
+  [[nodiscard]] int Top() const { return top_; }
+  [[nodiscard]] int Width() const { return width_; }
+  [[nodiscard]] int Height() const { return height_; }
+  void SetBounds(int left, int top, int width, int height);
+
+  [[nodiscard]] const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+
+  [[nodiscard]] const TFont& Font() const { return font_; }
+  void SetFont(const TFont& font);
+  // True: the control shows its form's font. Setting a font of its own
+  // clears it.
+  [[nodiscard]] bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool parentFont);
+
+  // Sets a property by its name in a form description. Returns false when
+  // the control has no property of that name; throws EPropertyValueError for
+  // a value of the wrong kind.
+  virtual bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
+  // Binds an event by its name in a form description, such as OnClick.
+  // Returns false when the control has no event of that name.
+  virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
+
+  // Multiplies position, size and (unless inherited) font height by
+  // multiplier / divisor, as the form does when the screen's text is larger
+  // or smaller than the form was designed with.
+  void ScaleBy(int multiplier, int divisor);
+
+  // The form's font changed: controls that follow it take it over.
+  void ParentFontChanged();
+
+  // Called once the form description has been read completely.
+  virtual void Loaded();
+
+ protected:
+  explicit TControl(TForm& parent);
+
+  void AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer);
+  [[nodiscard]] forms::detail::ControlPeer& Peer() const { return *peer_; }
+  [[nodiscard]] bool Loading() const;
+
+  // The text or font changed; an auto-sizing control fits itself here.
+  virtual void AdjustSize() {}
+
+ private:
+  void ApplyFont();
+
+  TForm& parent_;
+  std::unique_ptr<forms::detail::ControlPeer> peer_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::string caption_;
+  TFont font_;
+  bool parentFont_ = true;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A colour as the forms describe it: 0x00BBGGRR for an RGB value, or a
+// system colour (the high bit set, the low byte the system's colour index),
+// which each back end resolves to the platform's current colour.
+using TColor = std::int32_t;
+
+namespace colors {
+inline constexpr TColor kSystemColor = static_cast<TColor>(0x80000000U);
+}  // namespace colors
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clWindowText = colors::kSystemColor | 8;
+inline constexpr TColor clWindow = colors::kSystemColor | 5;
+inline constexpr TColor clBtnFace = colors::kSystemColor | 15;
+inline constexpr TColor clBtnText = colors::kSystemColor | 18;
+
+[[nodiscard]] constexpr bool IsSystemColor(TColor color) {
+  return (static_cast<std::uint32_t>(color) & 0x80000000U) != 0;
+}
+[[nodiscard]] constexpr int SystemColorIndex(TColor color) {
+  return static_cast<int>(static_cast<std::uint32_t>(color) & 0xFFU);
+}
+[[nodiscard]] constexpr int RedOf(TColor color) { return color & 0xFF; }
+[[nodiscard]] constexpr int GreenOf(TColor color) { return (color >> 8) & 0xFF; }
+[[nodiscard]] constexpr int BlueOf(TColor color) { return (color >> 16) & 0xFF; }
+
+// Character sets a font may ask for; only a platform with per-font code
+// pages (Windows) acts on them.
+using TFontCharset = std::uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+
+struct TFontStyles {
+  bool Bold = false;       // fsBold
+  bool Italic = false;     // fsItalic
+  bool Underline = false;  // fsUnderline
+  bool StrikeOut = false;  // fsStrikeOut
+
+  friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
+};
+
+struct TFont {
+  std::string Name = "Tahoma";
+  // Negative: the character height in pixels, internal leading excluded.
+  // Positive: the height of the character cell, leading included.
+  int Height = -11;
+  TFontCharset Charset = DEFAULT_CHARSET;
+  TColor Color = clWindowText;
+  TFontStyles Style;
+
+  friend bool operator==(const TFont&, const TFont&) = default;
+};

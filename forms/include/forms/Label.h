@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/Control.h"
+
+// A line of static text. With AutoSize on (the default) its size follows its
+// text in its own font, so it widens to the right as text is appended.
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TForm& parent);
+
+  [[nodiscard]] bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+
+  bool SetPublishedProperty(std::string_view name, const TPropertyValue& value) override;
+
+ protected:
+  void AdjustSize() override;
+
+ private:
+  bool autoSize_ = true;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// Shared by the Qt back end's files; nothing outside forms/qt includes it.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "Peers.h"
+#include "forms/Graphics.h"
+
+class QWidget;
+
+namespace forms::qt {
+
+[[nodiscard]] QFont ToQFont(const TFont& font);
+[[nodiscard]] QColor ToQColor(TColor color);
+[[nodiscard]] inline QString ToQString(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+// The height of one line of text in `font`, as a whole number of pixels.
+[[nodiscard]] int LineHeight(const QFont& font);
+
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel& label, QWidget& client);
+std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, QWidget& client);
+
+}  // namespace forms::qt
+
+namespace forms::qt {
+std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
+}  // namespace forms::qt

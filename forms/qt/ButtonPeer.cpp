@@ -1,0 +1,74 @@
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "Backend.h"
+#include "forms/Button.h"
+
+namespace forms::qt {
+namespace {
+
+// Qt's push button clicks on Space by itself; outside a dialog it ignores
+// Enter, which a focused button of a form answers as well.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+class ButtonPeer final : public forms::detail::ControlPeer {
+ public:
+  ButtonPeer(TButton& button, QWidget& client) : button_(std::make_unique<PushButton>(&client)) {
+    button_->setFocusPolicy(Qt::StrongFocus);
+    button_->setAutoDefault(false);
+    // Mouse and keyboard both end in clicked(), and from there in Click().
+    QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [&button] {
+      forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
+    });
+    button_->show();
+  }
+
+  void SetBounds(const forms::detail::TRect& bounds) override {
+    button_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+  }
+
+  void SetText(const std::string& utf8) override { button_->setText(ToQString(utf8)); }
+
+  void SetFont(const TFont& font) override {
+    button_->setFont(ToQFont(font));
+    QPalette palette = button_->palette();
+    palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
+    button_->setPalette(palette);
+  }
+
+  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
+    const QFont font = button_->font();
+    return {QFontMetrics(font).horizontalAdvance(ToQString(utf8)), LineHeight(font)};
+  }
+
+  void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }
+
+  [[nodiscard]] bool Focused() const override {
+    return button_->window()->focusWidget() == button_.get();
+  }
+
+ private:
+  std::unique_ptr<PushButton> button_;
+};
+
+}  // namespace
+
+std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, QWidget& client) {
+  return std::make_unique<ButtonPeer>(button, client);
+}
+
+}  // namespace forms::qt

@@ -1,0 +1,53 @@
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPalette>
+
+#include "Backend.h"
+
+namespace forms::qt {
+
+QFont ToQFont(const TFont& font) {
+  QFont result(ToQString(font.Name));
+  if (font.Height < 0) {
+    // A negative height is the character height without internal leading:
+    // what Qt calls the pixel size.
+    result.setPixelSize(-font.Height);
+  } else {
+    // A positive height is the whole cell; pick the pixel size whose line
+    // height comes closest to it.
+    result.setPixelSize(font.Height);
+    const qreal cell = QFontMetricsF(result).height();
+    if (cell > 0) {
+      result.setPixelSize(std::max(1, qRound(font.Height * font.Height / cell)));
+    }
+  }
+  result.setBold(font.Style.Bold);
+  result.setItalic(font.Style.Italic);
+  result.setUnderline(font.Style.Underline);
+  result.setStrikeOut(font.Style.StrikeOut);
+  // Character sets select code pages on Windows; Qt's text is Unicode.
+  return result;
+}
+
+QColor ToQColor(TColor color) {
+  if (IsSystemColor(color)) {
+    const QPalette palette = QApplication::palette();
+    switch (SystemColorIndex(color)) {
+      case SystemColorIndex(clBtnFace):
+        return palette.color(QPalette::Button);
+      case SystemColorIndex(clBtnText):
+        return palette.color(QPalette::ButtonText);
+      case SystemColorIndex(clWindow):
+        return palette.color(QPalette::Base);
+      case SystemColorIndex(clWindowText):
+        return palette.color(QPalette::WindowText);
+      default:
+        return palette.color(QPalette::Window);
+    }
+  }
+  return {RedOf(color), GreenOf(color), BlueOf(color)};
+}
+
+int LineHeight(const QFont& font) { return qRound(QFontMetricsF(font).height()); }
+
+}  // namespace forms::qt

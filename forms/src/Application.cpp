@@ -1,0 +1,103 @@
+#include "forms/Application.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "Peers.h"
+
+namespace {
+TApplication instance;
+}  // namespace
+
+TApplication* const Application = &instance;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  peer_.reset();
+}
+
+void TApplication::Initialize() {
+  if (!peer_) {
+    peer_ = forms::detail::CreateApplicationPeer();
+    title_ = peer_->ProgramName();
+    terminated_ = false;
+  }
+}
+
+forms::detail::ApplicationPeer& TApplication::Peer() {
+  Initialize();
+  return *peer_;
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+  TForm& added = Own(std::move(form));
+  if (mainForm_ == nullptr) {
+    mainForm_ = &added;
+  }
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (mainForm_ != nullptr && !terminated_) {
+    mainForm_->Show();
+    if (!terminated_) {
+      peer_->RunLoop();
+    }
+  }
+  DestroyForms();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (peer_) {
+    peer_->Quit();
+  }
+}
+
+void TApplication::ProcessMessages() { Peer().ProcessMessages(); }
+
+void TApplication::DestroyForms() noexcept {
+  mainForm_ = nullptr;
+  DestroyComponents();
+}
+
+void TApplication::HandleException(TObject* sender) noexcept {
+  // A report that itself fails has nobody left to tell: noexcept ends the
+  // program then rather than let the failure unwind through the toolkit.
+  try {
+    throw;
+  } catch (const std::exception& exception) {
+    if (OnException) {
+      OnException(sender, exception);
+    } else {
+      ShowException(exception);
+    }
+  } catch (...) {
+    const std::runtime_error unknown("An exception of unknown type was raised.");
+    if (OnException) {
+      OnException(sender, unknown);
+    } else {
+      ShowException(unknown);
+    }
+  }
+}
+
+void TApplication::ShowException(const std::exception& exception) {
+  // std::bad_alloc's own text names a C++ type, which tells a user nothing.
+  const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&exception) != nullptr;
+  Peer().ShowErrorBox(title_, outOfMemory ? "Out of memory." : exception.what());
+}
+
+namespace forms::detail {
+
+void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (...) {
+    Application->HandleException(sender);
+  }
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,116 @@
+#include "forms/Control.h"
+
+#include "Peers.h"
+#include "PropertyValues.h"
+#include "forms/Form.h"
+#include "forms/FormDescription.h"
+
+TControl::TControl(TForm& parent) : TComponent(&parent), parent_(parent), font_(parent.Font()) {}
+
+TControl::~TControl() = default;
+
+void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
+  peer_ = std::move(peer);
+  peer_->SetFont(font_);
+  parent_.RegisterControl(*this);
+}
+
+bool TControl::Loading() const { return parent_.Loading(); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) {
+    return;
+  }
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  peer_->SetBounds({left, top, width, height});
+  parent_.ControlBoundsChanged();
+}
+
+void TControl::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  peer_->SetText(caption_);
+  AdjustSize();
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  parentFont_ = false;
+  ApplyFont();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+  parentFont_ = parentFont;
+  if (parentFont_) {
+    font_ = parent_.Font();
+    ApplyFont();
+  }
+}
+
+void TControl::ParentFontChanged() {
+  if (parentFont_) {
+    font_ = parent_.Font();
+    ApplyFont();
+  }
+}
+
+void TControl::ApplyFont() {
+  peer_->SetFont(font_);
+  AdjustSize();
+}
+
+void TControl::ScaleBy(int multiplier, int divisor) {
+  using forms::detail::MulDiv;
+  if (!parentFont_) {
+    TFont scaled = font_;
+    scaled.Height = MulDiv(font_.Height, multiplier, divisor);
+    font_ = scaled;
+    peer_->SetFont(font_);
+  }
+  // Right and bottom edges scale like positions, so that neighbours that
+  // touched still touch.
+  const int left = MulDiv(left_, multiplier, divisor);
+  const int top = MulDiv(top_, multiplier, divisor);
+  const int right = MulDiv(left_ + width_, multiplier, divisor);
+  const int bottom = MulDiv(top_ + height_, multiplier, divisor);
+  SetBounds(left, top, right - left, bottom - top);
+  AdjustSize();
+}
+
+void TControl::Loaded() { AdjustSize(); }
+
+bool TControl::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
+  constexpr std::string_view kFontPrefix = "Font.";
+  if (name == "Left") {
+    SetBounds(value.AsInteger(), top_, width_, height_);
+  } else if (name == "Top") {
+    SetBounds(left_, value.AsInteger(), width_, height_);
+  } else if (name == "Width" || name == "Height") {
+    const int size = value.AsInteger();
+    if (size < 0) {
+      throw EPropertyValueError("a size must not be negative");
+    }
+    if (name == "Width") {
+      SetBounds(left_, top_, size, height_);
+    } else {
+      SetBounds(left_, top_, width_, size);
+    }
+  } else if (name == "Caption") {
+    SetCaption(value.AsString());
+  } else if (name == "ParentFont") {
+    SetParentFont(value.AsBoolean());
+  } else if (name.starts_with(kFontPrefix)) {
+    TFont font = font_;
+    if (!forms::detail::SetFontProperty(font, name.substr(kFontPrefix.size()), value)) {
+      return false;
+    }
+    SetFont(font);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TControl::SetPublishedEvent(std::string_view, TNotifyEvent) { return false; }

@@ -1,0 +1,442 @@
+#include "forms/FormDescription.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Deeper nesting than any real form needs; it bounds the reader's recursion.
+constexpr int kMaxNesting = 64;
+
+enum class TokenKind { End, Identifier, Integer, String, Colon, Equals, Comma, OpenSet, CloseSet };
+
+struct Token {
+  TokenKind Kind = TokenKind::End;
+  std::string Text;  // identifier, string contents or digits (with sign)
+  TSourcePosition Position;
+};
+
+std::string Describe(const Token& token) {
+  switch (token.Kind) {
+    case TokenKind::End:
+      return "the end of the text";
+    case TokenKind::Identifier:
+      return "'" + token.Text + "'";
+    case TokenKind::Integer:
+      return "the number " + token.Text;
+    case TokenKind::String:
+      return "a string";
+    case TokenKind::Colon:
+      return "':'";
+    case TokenKind::Equals:
+      return "'='";
+    case TokenKind::Comma:
+      return "','";
+    case TokenKind::OpenSet:
+      return "'['";
+    case TokenKind::CloseSet:
+      return "']'";
+  }
+  return "a token";
+}
+
+bool IsIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the UTF-8 sequence starting at text[0], or 0 if it is not a
+// well-formed one (overlong forms, surrogates and values past U+10FFFF
+// included).
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead < 0x80) {
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+class Lexer {
+ public:
+  Lexer(std::string_view text, std::string_view source) : text_(text), source_(source) {}
+
+  [[noreturn]] void Fail(TSourcePosition position, std::string_view problem) const {
+    throw EFormDescriptionError(source_, position, problem);
+  }
+
+  Token Next() {
+    SkipBlanksAndComments();
+    Token token;
+    token.Position = position_;
+    if (offset_ >= text_.size()) {
+      return token;
+    }
+    const char c = text_[offset_];
+    if (IsIdentifierStart(c)) {
+      token.Kind = TokenKind::Identifier;
+      // Dotted names (Font.Name) are one token.
+      while (offset_ < text_.size() && (IsIdentifierPart(text_[offset_]) ||
+                                        (text_[offset_] == '.' && offset_ + 1 < text_.size() &&
+                                         IsIdentifierStart(text_[offset_ + 1])))) {
+        token.Text += text_[offset_];
+        Advance(1);
+      }
+      return token;
+    }
+    if (IsDigit(c) || c == '-' || c == '+') {
+      token.Kind = TokenKind::Integer;
+      if (c == '-' || c == '+') {
+        token.Text += c;
+        Advance(1);
+        if (offset_ >= text_.size() || !IsDigit(text_[offset_])) {
+          Fail(token.Position, "a sign must be followed by digits");
+        }
+      }
+      while (offset_ < text_.size() && IsDigit(text_[offset_])) {
+        token.Text += text_[offset_];
+        Advance(1);
+      }
+      if (offset_ < text_.size() && IsIdentifierPart(text_[offset_])) {
+        Fail(position_, "a number must not run into letters");
+      }
+      return token;
+    }
+    if (c == '"') {
+      token.Kind = TokenKind::String;
+      ReadString(token);
+      return token;
+    }
+    Advance(1);
+    switch (c) {
+      case ':':
+        token.Kind = TokenKind::Colon;
+        return token;
+      case '=':
+        token.Kind = TokenKind::Equals;
+        return token;
+      case ',':
+        token.Kind = TokenKind::Comma;
+        return token;
+      case '[':
+        token.Kind = TokenKind::OpenSet;
+        return token;
+      case ']':
+        token.Kind = TokenKind::CloseSet;
+        return token;
+      default:
+        break;
+    }
+    if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
+      Fail(token.Position, std::string("unexpected character '") + c + "'");
+    }
+    Fail(token.Position, "unexpected character");
+  }
+
+ private:
+  void Advance(std::size_t bytes) {
+    offset_ += bytes;
+    position_.Column += 1;  // columns count characters, not bytes
+  }
+
+  void NewLine() {
+    ++offset_;
+    ++position_.Line;
+    position_.Column = 1;
+  }
+
+  void SkipBlanksAndComments() {
+    while (offset_ < text_.size()) {
+      const char c = text_[offset_];
+      if (c == '\n') {
+        NewLine();
+      } else if (c == ' ' || c == '\t' || c == '\r') {
+        Advance(1);
+      } else if (c == '/' && offset_ + 1 < text_.size() && text_[offset_ + 1] == '/') {
+        while (offset_ < text_.size() && text_[offset_] != '\n') {
+          AdvanceCharacter();
+        }
+      } else if (offset_ == 0 && text_.substr(0, 3) == "\xEF\xBB\xBF") {
+        offset_ += 3;  // a byte order mark is not text
+      } else {
+        return;
+      }
+    }
+  }
+
+  // Steps over one UTF-8 character, refusing malformed ones.
+  std::size_t AdvanceCharacter() {
+    const std::size_t length = Utf8SequenceLength(text_.substr(offset_));
+    if (length == 0) {
+      Fail(position_, "the text is not valid UTF-8");
+    }
+    Advance(length);
+    return length;
+  }
+
+  void ReadString(Token& token) {
+    Advance(1);  // the opening quote
+    while (true) {
+      if (offset_ >= text_.size()) {
+        Fail(token.Position, "the string is not closed");
+      }
+      const char c = text_[offset_];
+      if (c == '"') {
+        Advance(1);
+        return;
+      }
+      if (c == '\n' || c == '\r') {
+        Fail(token.Position, "the string is not closed on its line");
+      }
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        Fail(position_, "a string must not hold control characters");
+      }
+      if (c == '\\') {
+        const TSourcePosition escape = position_;
+        Advance(1);
+        if (offset_ < text_.size() && (text_[offset_] == '"' || text_[offset_] == '\\')) {
+          token.Text += text_[offset_];
+          Advance(1);
+          continue;
+        }
+        Fail(escape, "unknown escape in string (only \\\" and \\\\ are known)");
+      }
+      const std::size_t start = offset_;
+      const std::size_t length = AdvanceCharacter();
+      token.Text.append(text_.substr(start, length));
+    }
+  }
+
+  std::string_view text_;
+  std::string_view source_;
+  std::size_t offset_ = 0;
+  TSourcePosition position_;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::string_view source) : lexer_(text, source) { Read(); }
+
+  TObjectDescription ParseDocument() {
+    TObjectDescription root = ParseObject(1);
+    if (current_.Kind != TokenKind::End) {
+      lexer_.Fail(current_.Position, "expected the end of the text after the form's 'end', found " +
+                                         Describe(current_));
+    }
+    return root;
+  }
+
+ private:
+  void Read() { current_ = lexer_.Next(); }
+
+  bool AtKeyword(std::string_view keyword) const {
+    return current_.Kind == TokenKind::Identifier && current_.Text == keyword;
+  }
+
+  Token Expect(TokenKind kind, std::string_view what) {
+    if (current_.Kind != kind) {
+      lexer_.Fail(current_.Position,
+                  std::string("expected ") + std::string(what) + ", found " + Describe(current_));
+    }
+    Token token = std::move(current_);
+    Read();
+    return token;
+  }
+
+  Token ExpectPlainIdentifier(std::string_view what) {
+    if (current_.Kind == TokenKind::Identifier && current_.Text.find('.') != std::string::npos) {
+      lexer_.Fail(current_.Position, std::string(what) + " must not contain '.'");
+    }
+    return Expect(TokenKind::Identifier, what);
+  }
+
+  TObjectDescription ParseObject(int depth) {
+    if (depth > kMaxNesting) {
+      lexer_.Fail(current_.Position, "objects are nested too deeply");
+    }
+    if (!AtKeyword("object")) {
+      lexer_.Fail(current_.Position, "expected 'object', found " + Describe(current_));
+    }
+    TObjectDescription object;
+    object.Position = current_.Position;
+    Read();
+    object.Name = ExpectPlainIdentifier("a component name").Text;
+    Expect(TokenKind::Colon, "':' after the component name");
+    object.ClassName = ExpectPlainIdentifier("a class name").Text;
+    while (!AtKeyword("end")) {
+      if (AtKeyword("object")) {
+        object.Children.push_back(ParseObject(depth + 1));
+      } else if (current_.Kind == TokenKind::Identifier) {
+        object.Properties.push_back(ParseProperty());
+      } else if (current_.Kind == TokenKind::End) {
+        lexer_.Fail(object.Position, "object '" + object.Name + "' has no 'end'");
+      } else {
+        lexer_.Fail(current_.Position,
+                    "expected a property, 'object' or 'end', found " + Describe(current_));
+      }
+    }
+    Read();  // end
+    return object;
+  }
+
+  TPropertyAssignment ParseProperty() {
+    TPropertyAssignment property;
+    property.Position = current_.Position;
+    property.Name = Expect(TokenKind::Identifier, "a property name").Text;
+    Expect(TokenKind::Equals, "'=' after the property name");
+    property.Value = ParseValue();
+    return property;
+  }
+
+  TPropertyValue ParseValue() {
+    TPropertyValue value;
+    value.Position = current_.Position;
+    switch (current_.Kind) {
+      case TokenKind::Integer: {
+        value.Kind = TPropertyValue::TKind::Integer;
+        const std::string& digits = current_.Text;
+        const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
+        const auto [end, error] =
+            std::from_chars(first, digits.data() + digits.size(), value.Integer);
+        if (error != std::errc() || end != digits.data() + digits.size()) {
+          lexer_.Fail(value.Position, "the number " + digits + " does not fit in 32 bits");
+        }
+        Read();
+        return value;
+      }
+      case TokenKind::String:
+        value.Kind = TPropertyValue::TKind::String;
+        value.Text = std::move(current_.Text);
+        Read();
+        return value;
+      case TokenKind::Identifier:
+        if (AtKeyword("object") || AtKeyword("end")) {
+          break;
+        }
+        value.Kind = TPropertyValue::TKind::Identifier;
+        value.Text = std::move(current_.Text);
+        Read();
+        return value;
+      case TokenKind::OpenSet:
+        value.Kind = TPropertyValue::TKind::Set;
+        Read();
+        if (current_.Kind != TokenKind::CloseSet) {
+          value.Elements.push_back(ExpectPlainIdentifier("a set element").Text);
+          while (current_.Kind == TokenKind::Comma) {
+            Read();
+            value.Elements.push_back(ExpectPlainIdentifier("a set element").Text);
+          }
+        }
+        Expect(TokenKind::CloseSet, "']' or ',' in the set");
+        return value;
+      default:
+        break;
+    }
+    lexer_.Fail(current_.Position, "expected a value, found " + Describe(current_));
+  }
+
+  Lexer lexer_;
+  Token current_;
+};
+
+std::string FormatError(std::string_view source, TSourcePosition position,
+                        std::string_view problem) {
+  std::string message(source);
+  message += ", line " + std::to_string(position.Line) + ", column " +
+             std::to_string(position.Column) + ": ";
+  message += problem;
+  return message;
+}
+
+const char* KindName(TPropertyValue::TKind kind) {
+  switch (kind) {
+    case TPropertyValue::TKind::Integer:
+      return "a number";
+    case TPropertyValue::TKind::String:
+      return "a string";
+    case TPropertyValue::TKind::Identifier:
+      return "an identifier";
+    case TPropertyValue::TKind::Set:
+      return "a set";
+  }
+  return "a value";
+}
+
+void RequireKind(const TPropertyValue& value, TPropertyValue::TKind kind) {
+  if (value.Kind != kind) {
+    throw EPropertyValueError(std::string("expected ") + KindName(kind) + ", found " +
+                              KindName(value.Kind));
+  }
+}
+
+}  // namespace
+
+EFormDescriptionError::EFormDescriptionError(std::string_view source, TSourcePosition position,
+                                             std::string_view problem)
+    : std::runtime_error(FormatError(source, position, problem)),
+      position_(position),
+      problem_(problem) {}
+
+std::int32_t TPropertyValue::AsInteger() const {
+  RequireKind(*this, TKind::Integer);
+  return Integer;
+}
+
+const std::string& TPropertyValue::AsString() const {
+  RequireKind(*this, TKind::String);
+  return Text;
+}
+
+const std::string& TPropertyValue::AsIdentifier() const {
+  RequireKind(*this, TKind::Identifier);
+  return Text;
+}
+
+bool TPropertyValue::AsBoolean() const {
+  RequireKind(*this, TKind::Identifier);
+  if (Text == "True") {
+    return true;
+  }
+  if (Text == "False") {
+    return false;
+  }
+  throw EPropertyValueError("expected True or False, found '" + Text + "'");
+}
+
+const std::vector<std::string>& TPropertyValue::AsSet() const {
+  RequireKind(*this, TKind::Set);
+  return Elements;
+}
+
+TObjectDescription ParseFormDescription(std::string_view text, std::string_view source) {
+  return Parser(text, source).ParseDocument();
+}

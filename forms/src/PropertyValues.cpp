@@ -1,0 +1,115 @@
+#include "PropertyValues.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace forms::detail {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, TColor>, 12> kColors{{
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clNavy", clNavy},
+    {"clGray", clGray},
+    {"clRed", clRed},
+    {"clBlue", clBlue},
+    {"clWhite", clWhite},
+    {"clWindowText", clWindowText},
+    {"clWindow", clWindow},
+    {"clBtnFace", clBtnFace},
+    {"clBtnText", clBtnText},
+}};
+
+constexpr std::array<std::pair<std::string_view, TFontCharset>, 4> kCharsets{{
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+}};
+
+}  // namespace
+
+TColor ColorFromValue(const TPropertyValue& value) {
+  if (value.Kind == TPropertyValue::TKind::Integer) {
+    if (value.Integer < 0 || value.Integer > 0xFFFFFF) {
+      throw EPropertyValueError("an RGB colour lies between 0 and 16777215");
+    }
+    return value.Integer;
+  }
+  const std::string& name = value.AsIdentifier();
+  for (const auto& [known, color] : kColors) {
+    if (known == name) {
+      return color;
+    }
+  }
+  throw EPropertyValueError("unknown colour '" + name + "'");
+}
+
+TFontCharset CharsetFromValue(const TPropertyValue& value) {
+  const std::string& name = value.AsIdentifier();
+  for (const auto& [known, charset] : kCharsets) {
+    if (known == name) {
+      return charset;
+    }
+  }
+  throw EPropertyValueError("unknown character set '" + name + "'");
+}
+
+TFontStyles FontStylesFromValue(const TPropertyValue& value) {
+  TFontStyles styles;
+  for (const std::string& element : value.AsSet()) {
+    bool* flag = element == "fsBold"        ? &styles.Bold
+                 : element == "fsItalic"    ? &styles.Italic
+                 : element == "fsUnderline" ? &styles.Underline
+                 : element == "fsStrikeOut" ? &styles.StrikeOut
+                                            : nullptr;
+    if (flag == nullptr) {
+      throw EPropertyValueError("unknown font style '" + element + "'");
+    }
+    if (*flag) {
+      throw EPropertyValueError("font style '" + element + "' is given twice");
+    }
+    *flag = true;
+  }
+  return styles;
+}
+
+bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value) {
+  if (property == "Name") {
+    const std::string& name = value.AsString();
+    if (name.empty()) {
+      throw EPropertyValueError("a font needs a name");
+    }
+    font.Name = name;
+  } else if (property == "Height") {
+    const std::int32_t height = value.AsInteger();
+    if (height == 0 || height < -1000 || height > 1000) {
+      throw EPropertyValueError("a font height lies between -1000 and 1000 and is not 0");
+    }
+    font.Height = height;
+  } else if (property == "Charset") {
+    font.Charset = CharsetFromValue(value);
+  } else if (property == "Color") {
+    font.Color = ColorFromValue(value);
+  } else if (property == "Style") {
+    font.Style = FontStylesFromValue(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int MulDiv(int a, int b, int c) {
+  const std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const std::int64_t divisor = c;
+  const bool negative = (product < 0) != (divisor < 0);
+  const std::int64_t absDivisor = divisor < 0 ? -divisor : divisor;
+  const std::int64_t magnitude = ((product < 0 ? -product : product) + absDivisor / 2) / absDivisor;
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "forms/FormDescription.h"
+#include "forms/Graphics.h"
+
+namespace forms::detail {
+
+// Each throws EPropertyValueError for a value it does not know.
+[[nodiscard]] TColor ColorFromValue(const TPropertyValue& value);
+[[nodiscard]] TFontCharset CharsetFromValue(const TPropertyValue& value);
+[[nodiscard]] TFontStyles FontStylesFromValue(const TPropertyValue& value);
+
+// Sets `property` (Name, Height, Charset, Color or Style, the part after
+// "Font.") of `font`. Returns false for a property a font does not have.
+bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value);
+
+// a * b / c rounded to the nearest whole number, halves away from zero, as
+// the scaling of forms needs it.
+[[nodiscard]] int MulDiv(int a, int b, int c);
+
+}  // namespace forms::detail

@@ -1,0 +1,52 @@
+#include "Unit1.h"
+
+#include <string>
+#include <string_view>
+
+#include "search/SolutionSearch.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const TPublished<TForm1>& Published() {
+  static const TPublished<TForm1> published = TPublished<TForm1>("TForm1")
+                                                  .Field("btn1", &TForm1::btn1)
+                                                  .Field("lbl1", &TForm1::lbl1)
+                                                  .Field("lbl2", &TForm1::lbl2)
+                                                  .Field("lbl3", &TForm1::lbl3)
+                                                  .Field("lbl4", &TForm1::lbl4)
+                                                  .Method("btn1Click", &TForm1::btn1Click);
+  return published;
+}
+
+// A label's caption seen as a text to append to: each append reads the
+// caption from the label, lengthens it and writes it back, so a label is
+// finished before the next one is touched.
+class CaptionText {
+ public:
+  explicit CaptionText(TLabel& label) : label_(label) {}
+
+  void append(std::string_view digits) {
+    std::string caption = label_.Caption();
+    caption.append(digits);
+    label_.SetCaption(std::move(caption));
+  }
+
+ private:
+  TLabel& label_;
+};
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(*this, Published()); }
+
+void TForm1::btn1Click(TObject* /*Sender*/) {
+  CaptionText method1(*lbl1);
+  CaptionText method2(*lbl2);
+  CaptionText method3(*lbl3);
+  CaptionText total(*lbl4);
+  SearchSolutions([&](const TSolution& solution) {
+    AppendSolution(method1, method2, method3, total, solution);
+  });
+}
