@@ -13,7 +13,9 @@ TApplication* const Application = &instance;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() {
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() noexcept {
   DestroyForms();
   peer_.reset();
 }
@@ -46,7 +48,7 @@ void TApplication::Run() {
       peer_->RunLoop();
     }
   }
-  DestroyForms();
+  Shutdown();
 }
 
 void TApplication::Terminate() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct AppendCase {
   std::string before;
   TSolution solution;
   std::string after[4];
+
+  friend void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AppendSolutionTable : public ::testing::TestWithParam<AppendCase> {};

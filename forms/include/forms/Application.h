@@ -38,8 +38,11 @@ class TApplication : public TComponent {
   [[nodiscard]] TForm* MainForm() const { return mainForm_; }
 
   // Shows the main form and dispatches messages until the main form closes
-  // or Terminate is called. Then it destroys the forms and returns.
+  // or Terminate is called. Then it shuts the application down and returns.
   void Run();
+  // Destroys the forms and closes the platform's windowing, which must not
+  // outlive the program's main function. Initialize opens it again.
+  void Shutdown() noexcept;
   void Terminate();
   [[nodiscard]] bool Terminated() const { return terminated_; }
   // Dispatches the messages waiting now, then returns.

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "TestForm.h"
+#include "forms/FormDescription.h"
+
+namespace {
+
+TEST(FormBinding, CreatesEachControlIntoItsFieldAndBindsItsHandler) {
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  ASSERT_NE(form.btn, nullptr);
+  ASSERT_NE(form.lbl, nullptr);
+  EXPECT_EQ(form.Name(), "TestForm");
+  EXPECT_EQ(form.btn->Name(), "btn");
+  EXPECT_EQ(form.Caption(), "Проверка");
+  EXPECT_EQ(form.lbl->Caption(), "Метка");
+  EXPECT_TRUE(form.lbl->Font().Style.Underline);
+  EXPECT_FALSE(form.lbl->ParentFont());
+  EXPECT_EQ(form.btn->Font(), form.Font())
+      << "a control without a font of its own takes the form's";
+  EXPECT_EQ(form.Controls().size(), 2U);
+  form.btn->Click();
+  EXPECT_EQ(form.clicks, 1);
+}
+
+struct BindingCase {
+  const char* name;
+  int line;  // of kTestFormDescription to replace, or 0 for `text`
+  std::string replacement;
+  TSourcePosition position;
+  const char* problem;
+
+  friend void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenBinding : public ::testing::TestWithParam<BindingCase> {};
+
+TEST_P(BrokenBinding, IsRefusedWithItsLineAndColumn) {
+  const BindingCase& c = GetParam();
+  TTestForm form;
+  try {
+    form.Read(TestFormDescriptionWith(c.line, c.replacement));
+    FAIL() << "accepted";
+  } catch (const EFormDescriptionError& error) {
+    EXPECT_EQ(error.Position(), c.position) << error.what();
+    EXPECT_NE(error.Problem().find(c.problem), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenBinding,
+    ::testing::Values(
+        BindingCase{"OtherFormClass", 1, "object TestForm: TForm2", {1, 1}, "class 'TForm2'"},
+        BindingCase{"UnknownClass", 11, "  object lbl: TEdit", {11, 3}, "unknown class 'TEdit'"},
+        BindingCase{
+            "UnknownField", 11, "  object lbl9: TLabel", {11, 3}, "no published field 'lbl9'"},
+        BindingCase{
+            "FieldOfOtherClass", 20, "  object btn: TLabel", {20, 3}, "does not hold a TLabel"},
+        BindingCase{"DuplicateName",
+                    20,
+                    "  object lbl: TButton",
+                    {20, 3},
+                    "a second component named 'lbl'"},
+        BindingCase{"UnknownFormProperty",
+                    9,
+                    "  Colour = clRed",
+                    {9, 3},
+                    "unknown property 'Colour' of TTestForm"},
+        BindingCase{"UnknownControlProperty",
+                    12,
+                    "    Position = 10",
+                    {12, 5},
+                    "unknown property 'Position' of TLabel"},
+        BindingCase{"UnknownFontProperty",
+                    15,
+                    "    Font.Size = 16",
+                    {15, 5},
+                    "unknown property 'Font.Size'"},
+        BindingCase{"ButtonHasNoAutoSize",
+                    26,
+                    "    AutoSize = False",
+                    {26, 5},
+                    "unknown property 'AutoSize'"},
+        BindingCase{"UnknownColour", 9, "  Color = clPurple", {9, 11}, "unknown colour 'clPurple'"},
+        BindingCase{"UnknownCharset",
+                    15,
+                    "    Font.Charset = KLINGON_CHARSET",
+                    {15, 20},
+                    "unknown character set"},
+        BindingCase{
+            "UnknownFontStyle", 17, "    Font.Style = [fsWavy]", {17, 18}, "unknown font style"},
+        BindingCase{"NotABoolean", 18, "    ParentFont = Yes", {18, 18}, "True or False"},
+        BindingCase{"StringForANumber", 12, "    Left = \"10\"", {12, 12}, "expected a number"},
+        BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "negative"},
+        BindingCase{"ZeroTextHeight", 10, "  TextHeight = 0", {10, 16}, "greater than 0"},
+        BindingCase{"UnknownHandler",
+                    27,
+                    "    OnClick = btnPress",
+                    {27, 15},
+                    "no published method 'btnPress'"},
+        BindingCase{"UnknownEvent",
+                    27,
+                    "    OnDblClick = btnClick",
+                    {27, 5},
+                    "unknown event 'OnDblClick' of TButton"},
+        BindingCase{
+            "LabelHasNoClick", 14, "    OnClick = btnClick", {14, 5}, "unknown event 'OnClick'"},
+        BindingCase{"ControlInsideAControl",
+                    19,
+                    "    object x: TLabel\n    end\n  end",
+                    {19, 5},
+                    "cannot hold other components"},
+        BindingCase{"ComponentWithoutAField",
+                    20,
+                    "  object unused: TButton\n  end\n  object unused2: TButton",
+                    {20, 3},
+                    "no published field 'unused'"}),
+    [](const ::testing::TestParamInfo<BindingCase>& param) {
+      return std::string(param.param.name);
+    });
+
+TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {
+  // The label's whole object removed: its field would stay empty.
+  std::string text(kTestFormDescription);
+  const std::size_t start = text.find("  object lbl");
+  const std::size_t end = text.find("  object btn");
+  text.erase(start, end - start);
+  TTestForm form;
+  try {
+    form.Read(text);
+    FAIL() << "accepted";
+  } catch (const EFormDescriptionError& error) {
+    EXPECT_EQ(error.Position(), (TSourcePosition{1, 1}));
+    EXPECT_NE(error.Problem().find("'lbl'"), std::string::npos) << error.what();
+  }
+}
+
+// Scaling follows the height of a line of text in the form's font against
+// the height stored with the form. Two forms that differ only in the
+// stored height show the rule whatever this machine's fonts measure.
+std::unique_ptr<TTestForm> ReadScaled(std::string_view textHeight, std::string_view scaled) {
+  std::string text = TestFormDescriptionWith(10, "  TextHeight = " + std::string(textHeight));
+  text = text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = " + std::string(scaled) + "\n");
+  auto form = std::make_unique<TTestForm>();
+  form->Read(text);
+  return form;
+}
+
+TEST(FormScaling, ControlsScaleByTheRatioOfLineHeights) {
+  const auto designed = ReadScaled("13", "True");
+  const auto halved = ReadScaled("26", "True");
+  const TButton& a = *designed->btn;
+  const TButton& b = *halved->btn;
+  EXPECT_NEAR(b.Left() * 2, a.Left(), 1);
+  EXPECT_NEAR(b.Top() * 2, a.Top(), 1);
+  EXPECT_NEAR(b.Width() * 2, a.Width(), 2);
+  EXPECT_NEAR(b.Height() * 2, a.Height(), 2);
+  EXPECT_NEAR(halved->lbl->Font().Height * 2, designed->lbl->Font().Height, 1)
+      << "a control's own font scales too";
+  EXPECT_EQ(b.Font(), halved->Font()) << "a control on its form's font keeps following it";
+  EXPECT_NEAR(halved->lbl->Top() * 2, designed->lbl->Top(), 1);
+  EXPECT_LT(halved->lbl->Width(), designed->lbl->Width()) << "the label fits its smaller font";
+  EXPECT_EQ(halved->Width(), designed->Width()) << "the window's outer size is not scaled";
+  EXPECT_EQ(halved->Height(), designed->Height());
+}
+
+TEST(FormScaling, AnUnscaledFormKeepsItsDesign) {
+  const auto form = ReadScaled("26", "False");
+  EXPECT_EQ(form->btn->Left(), 16);
+  EXPECT_EQ(form->btn->Top(), 16);
+  EXPECT_EQ(form->btn->Width(), 137);
+  EXPECT_EQ(form->btn->Height(), 41);
+  EXPECT_EQ(form->btn->Font().Height, -11);
+}
+
+}  // namespace

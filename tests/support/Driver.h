@@ -1,0 +1,31 @@
+#pragma once
+
+// Drives a form the way a user does, through the back end's own input
+// events, so that tests meet the same paths as mouse and keyboard. Each
+// back end has its own implementation in a folder of its name.
+
+#include <functional>
+#include <string>
+
+class TForm;
+class TControl;
+
+namespace test_driver {
+
+enum class TKey { Enter, Space };
+
+// A key press and release, sent to whichever control of `form` holds the
+// keyboard focus. Returns false when no control of it does.
+bool PressKey(TForm& form, TKey key);
+
+// A left click in the middle of `control`.
+void ClickWithMouse(TControl& control);
+
+// Runs `action`; an error box that opens meanwhile is read and dismissed.
+// Returns the box's message, or nothing when no box opened.
+std::string DismissErrorBoxDuring(const std::function<void()>& action);
+
+// Lets the back end handle every message waiting, repaints included.
+void Settle();
+
+}  // namespace test_driver
