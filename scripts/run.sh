@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake --preset release
 cmake --build --preset release
-exec build/release/bench/search_benchmark
+exec build/release/app/optimization

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The installed program as a user meets it: in an X session under a real
+# window manager, driven with the mouse and keyboard through xdotool.
+#
+# Usage: tests/app/end-to-end.sh PROGRAM [SCREENSHOT]
+# PROGRAM is the installed executable (or a command running it, such as
+# "wine optimization.exe"); SCREENSHOT, if given, receives the window after
+# one press.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x-session.sh
+. "$here/x-session.sh"
+
+program=$1
+screenshot=${2:-}
+title='Оптимизация'
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+start_program() {
+  # Arguments are ignored by the program; these would change Qt's own
+  # behaviour if they reached it.
+  $program -platform offscreen --reverse -style windows ignored.txt >/dev/null 2>&1 &
+  PROGRAM_PID=$!
+  WINDOW=$(xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1)
+  # Give the window manager time to frame and place it.
+  sleep 1
+}
+
+close_and_expect_exit_code_zero() {
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  local code=0
+  for _ in $(seq 100); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    fail "Alt+F4 did not end the program"
+    kill "$PROGRAM_PID"
+  fi
+  wait "$PROGRAM_PID" || code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
+}
+
+start_x_session 90
+
+# --- one window, where and as large as designed -----------------------------
+start_program
+count=$(xdotool search --onlyvisible --name "^${title}\$" | wc -l)
+[ "$count" -eq 1 ] || fail "$count windows titled $title, expected 1"
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+echo "outer rectangle: $left,$top ${width}x${height}"
+[ "$left,$top ${width}x${height}" = "1061,171 186x271" ] ||
+  fail "outer rectangle $left,$top ${width}x${height}, expected 1061,171 186x271"
+
+read -r client_x client_y client_width _ <<<"$(client_rectangle "$WINDOW")"
+
+# The label rows to the right of the design captions ("1 способ:" ends near
+# x = 16 + 85): empty at start, inked by each press as digits are appended.
+rows_x=$((client_x + 16 + 88))
+rows_y=$((client_y + 72))
+rows_width=$((client_width - 16 - 88))
+rows_height=$((192 + 23 - 72))
+ink() { ink_in "$rows_x" "$rows_y" "$rows_width" "$rows_height"; }
+
+before=$(ink)
+[ "$before" -eq 0 ] || fail "the label rows hold $before inked pixels before any press"
+
+# --- a click, then Enter, then Space ------------------------------------------
+xdotool mousemove --sync $((client_x + 16 + 137 / 2)) $((client_y + 16 + 41 / 2)) click 1
+sleep 0.5
+after_click=$(ink)
+echo "inked pixels right of the captions: $before, after a click $after_click"
+[ "$after_click" -gt "$before" ] || fail "a click did not widen the labels"
+if [ -n "$screenshot" ]; then
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage "$screenshot"
+fi
+
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+xdotool key Return
+sleep 0.5
+after_enter=$(ink)
+echo "after Enter $after_enter"
+[ "$after_enter" -gt "$after_click" ] || fail "Enter did not widen the labels"
+
+xdotool key space
+sleep 0.5
+after_space=$(ink)
+echo "after Space $after_space"
+[ "$after_space" -gt "$after_enter" ] || fail "Space did not widen the labels"
+
+close_and_expect_exit_code_zero
+
+# --- closing without a press ends the program as well -------------------------
+start_program
+close_and_expect_exit_code_zero
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures end-to-end check(s) failed" >&2
+  exit 1
+fi
+echo "end-to-end: all checks passed"
