@@ -1,0 +1,75 @@
+// The cost of one press of the window's button as a user meets it: the
+// search, the four caption updates with the labels' relayout, and the
+// repaint that follows, on Qt's offscreen platform. The captions start as
+// they stand after a given number of earlier presses, so the growth of the
+// cost with the captions' length reads off the figures.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Unit1.h"
+#include "forms/Application.h"
+#include "search/SolutionSearch.h"
+
+namespace {
+
+std::string Repeated(const std::string& digits, std::int64_t times) {
+  std::string text;
+  text.reserve(digits.size() * static_cast<std::size_t>(times));
+  for (std::int64_t i = 0; i < times; ++i) {
+    text += digits;
+  }
+  return text;
+}
+
+// The captions as they stand after `presses` presses.
+void SetCaptionsAfter(TForm1& form, std::int64_t presses) {
+  form.lbl1->SetCaption("1 способ:" + Repeated("20", presses));
+  form.lbl2->SetCaption("2 способ:" + Repeated("20", presses));
+  form.lbl3->SetCaption("3 способ:" + Repeated("30", presses));
+  form.lbl4->SetCaption("Всего:" + Repeated("70", presses));
+}
+
+void BM_SearchAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    TSolution last{};
+    SearchSolutions([&](const TSolution& solution) { last = solution; });
+    benchmark::DoNotOptimize(last);
+  }
+}
+BENCHMARK(BM_SearchAlone)->Unit(benchmark::kMillisecond);
+
+// range(0): presses before the measured one.
+void BM_Press(benchmark::State& state) {
+  const std::int64_t earlier = state.range(0);
+  auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  Application->ProcessMessages();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetCaptionsAfter(*form, earlier);
+    Application->ProcessMessages();
+    state.ResumeTiming();
+
+    form->btn1->Click();
+    Application->ProcessMessages();  // relayout and repaint
+  }
+  state.counters["caption_chars"] = static_cast<double>(form->lbl1->Caption().size());
+}
+BENCHMARK(BM_Press)->Arg(0)->Arg(1)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Headless unless told otherwise; Qt reads this when the application starts.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Application->Shutdown();
+  return 0;
+}
