@@ -30,8 +30,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(std::string caption) {
+  // The widget takes the text first: should that fail (memory ran out), the
+  // caption stays what the widget still shows.
+  peer_->SetText(caption);
   caption_ = std::move(caption);
-  peer_->SetText(caption_);
   AdjustSize();
 }
 

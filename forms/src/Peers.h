@@ -44,6 +44,7 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
 
   virtual void SetBounds(const TRect& bounds) = 0;
+  // Either shows the new text or, if it throws, leaves the old one shown.
   virtual void SetText(const std::string& utf8) = 0;
   virtual void SetFont(const TFont& font) = 0;
   // The size `utf8` takes on one line in the control's current font: its

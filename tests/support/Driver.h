@@ -25,6 +25,13 @@ void ClickWithMouse(TControl& control);
 // Returns the box's message, or nothing when no box opened.
 std::string DismissErrorBoxDuring(const std::function<void()>& action);
 
+// The text the control's widget holds, as a screen reader would read it.
+std::string DisplayedText(const TControl& control);
+
+// The number of pixels in a rectangle of the form's visible client area
+// (client coordinates, after scrolling) that differ from the form's colour.
+int InkedPixels(TForm& form, int left, int top, int width, int height);
+
 // Lets the back end handle every message waiting, repaints included.
 void Settle();
 

@@ -1,6 +1,9 @@
 #include "Driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTimer>
@@ -61,6 +64,37 @@ std::string DismissErrorBoxDuring(const std::function<void()>& action) {
   action();
   poll.stop();
   return message;
+}
+
+std::string DisplayedText(const TControl& control) {
+  QScrollArea* window = WindowOf(control.Parent());
+  const QWidget* widget = window != nullptr
+                              ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
+                              : nullptr;
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return label->text().toStdString();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return button->text().toStdString();
+  }
+  throw std::logic_error("no label or button at the control's place");
+}
+
+int InkedPixels(TForm& form, int left, int top, int width, int height) {
+  QScrollArea* window = WindowOf(form);
+  if (window == nullptr) {
+    throw std::logic_error("the form has no window");
+  }
+  Settle();
+  const QImage image = window->viewport()->grab(QRect(left, top, width, height)).toImage();
+  const QRgb background = window->viewport()->palette().color(QPalette::Window).rgb();
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      inked += image.pixel(x, y) != background ? 1 : 0;
+    }
+  }
+  return inked;
 }
 
 void Settle() {
