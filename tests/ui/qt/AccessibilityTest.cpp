@@ -1,0 +1,49 @@
+// What a screen reader is told about the window: Qt's accessibility
+// interfaces of the real widgets behind the form's controls.
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Driver.h"
+#include "Unit1.h"
+
+namespace {
+
+QAccessibleInterface* AccessibleAt(const TControl& control) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* area = qobject_cast<QScrollArea*>(top);
+    if (area != nullptr && area->isVisible()) {
+      QWidget* widget = area->widget()->childAt(control.Left() + 1, control.Top() + 1);
+      return widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+TEST(Accessibility, EveryControlIsReadWithItsRoleAndCurrentText) {
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  form->btn1->Click();
+  test_driver::Settle();
+
+  QAccessibleInterface* button = AccessibleAt(*form->btn1);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name).toStdString(), "Выполнить");
+  EXPECT_TRUE(button->state().focused || button->state().focusable);
+
+  for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
+    QAccessibleInterface* text = AccessibleAt(*label);
+    ASSERT_NE(text, nullptr) << label->Name();
+    EXPECT_EQ(text->role(), QAccessible::StaticText) << label->Name();
+    EXPECT_EQ(text->text(QAccessible::Name).toStdString(), label->Caption()) << label->Name();
+  }
+}
+
+}  // namespace
