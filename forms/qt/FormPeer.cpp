@@ -33,6 +33,7 @@ class FormWindow final : public QScrollArea {
   void SetOuterBounds(const TRect& bounds) {
     outer_ = bounds;
     FitOuterBounds();
+    frameUnknown_ = windowHandle() == nullptr || windowHandle()->frameMargins().isNull();
   }
 
  protected:
@@ -50,8 +51,11 @@ class FormWindow final : public QScrollArea {
       case QEvent::Expose:
       case QEvent::WindowActivate:
         // The window manager tells the frame's size only once the window is
-        // mapped; the outer size is made good as soon as it is known.
-        if (windowHandle() != nullptr && windowHandle()->frameMargins() != appliedMargins_) {
+        // mapped; the outer size is made good as soon as it is known, once.
+        // Later changes of the frame (maximised, say) are the user's.
+        if (frameUnknown_ && windowHandle() != nullptr &&
+            !windowHandle()->frameMargins().isNull()) {
+          frameUnknown_ = false;
           FitOuterBounds();
         }
         break;
@@ -65,7 +69,6 @@ class FormWindow final : public QScrollArea {
   void FitOuterBounds() {
     const QMargins margins =
         windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    appliedMargins_ = margins;
     resize(std::max(1, outer_.Width - margins.left() - margins.right()),
            std::max(1, outer_.Height - margins.top() - margins.bottom()));
     // A top-level widget's position is that of its frame.
@@ -75,7 +78,7 @@ class FormWindow final : public QScrollArea {
   TForm& form_;
   QWidget* client_;
   TRect outer_;
-  QMargins appliedMargins_;
+  bool frameUnknown_ = true;
 };
 
 class FormPeer final : public forms::detail::FormPeer {

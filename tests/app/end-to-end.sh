@@ -68,6 +68,13 @@ rows_width=$((client_width - 16 - 88))
 rows_height=$((192 + 23 - 72))
 ink() { ink_in "$rows_x" "$rows_y" "$rows_width" "$rows_height"; }
 
+# The same rows wherever the window stands now.
+ink_here() {
+  local x y
+  read -r x y _ _ <<<"$(client_rectangle "$WINDOW")"
+  ink_in $((x + 16 + 88)) $((y + 72)) "$rows_width" "$rows_height"
+}
+
 before=$(ink)
 [ "$before" -eq 0 ] || fail "the label rows hold $before inked pixels before any press"
 
@@ -93,6 +100,25 @@ sleep 0.5
 after_space=$(ink)
 echo "after Space $after_space"
 [ "$after_space" -gt "$after_enter" ] || fail "Space did not widen the labels"
+
+# --- maximised and back, minimised and back: the same controls, the same text --
+read -r _ _ _ frame_top _ <<<"$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+title_x=$((client_x + client_width / 2))
+title_y=$((client_y - frame_top / 2))
+xdotool mousemove --sync "$title_x" "$title_y" click --repeat 2 --delay 80 1
+sleep 1
+read -r _ _ maximised_width _ <<<"$(client_rectangle "$WINDOW")"
+[ "$maximised_width" -gt "$client_width" ] || fail "a double click on the title did not maximise"
+[ "$(ink_here)" -eq "$after_space" ] || fail "maximising changed the label rows"
+read -r max_x max_y _ _ <<<"$(client_rectangle "$WINDOW")"
+xdotool mousemove --sync $((max_x + 200)) $((max_y - frame_top / 2)) click --repeat 2 --delay 80 1
+sleep 1
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+[ "$width" -eq 186 ] && [ "$height" -eq 271 ] || fail "restored to ${width}x${height}, not 186x271"
+xdotool windowminimize --sync "$WINDOW"
+xdotool windowactivate --sync "$WINDOW"
+sleep 0.5
+[ "$(ink_here)" -eq "$after_space" ] || fail "minimising and restoring changed the label rows"
 
 close_and_expect_exit_code_zero
 
