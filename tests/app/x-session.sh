@@ -3,7 +3,10 @@
 
 start_x_session() {
   local display=${1:-90}
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  # A display is free when nothing claims it on disk and no server answers
+  # on it (servers also listen on abstract sockets, shared beyond chroots).
+  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] ||
+    xdpyinfo -display ":${display}" >/dev/null 2>&1; do
     display=$((display + 1))
   done
   export DISPLAY=":${display}"
