@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MainWindowFixture.h"
+
+namespace win32_test {
+namespace {
+
+SCROLLINFO BarInfo(HWND window, int bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, bar, &info);
+  return info;
+}
+
+RECT ClientRect(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
+bool HasBar(HWND window, DWORD bar) { return (Style(window) & bar) != 0; }
+
+void Scroll(HWND window, UINT message, WORD request) {
+  SendMessageW(window, message, request, 0);
+  Pump();
+}
+
+TEST_F(MainWindowTest, PressesThatWidenALabelPastTheClientAreaBringAHorizontalBar) {
+  int presses = 0;
+  while (!HasBar(Window(), WS_HSCROLL) && presses < 20) {
+    PressKey(VK_RETURN);
+    ++presses;
+  }
+  ASSERT_TRUE(HasBar(Window(), WS_HSCROLL)) << "no scroll bar after " << presses << " presses";
+  EXPECT_GE(presses, 2) << "one press still fits";
+  EXPECT_FALSE(HasBar(Window(), WS_VSCROLL));
+
+  HWND label = Child(L"1 способ:");
+  const RECT unscrolled = RectInParent(label);
+  const RECT client = ClientRect(Window());
+  EXPECT_GT(unscrolled.right, client.right);
+  RECT outer{};
+  GetWindowRect(Window(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 186) << "the window itself does not grow";
+
+  // The bar's range is the labels' extent, its page the client area.
+  const SCROLLINFO info = BarInfo(Window(), SB_HORZ);
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax + 1, unscrolled.right);
+  EXPECT_EQ(static_cast<LONG>(info.nPage), client.right);
+
+  // Scrolled to the end, the label's last digit stands at the right edge.
+  Scroll(Window(), WM_HSCROLL, SB_BOTTOM);
+  EXPECT_EQ(RectInParent(label).right, client.right);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, unscrolled.right - client.right);
+  EXPECT_EQ(RectInParent(Button()).left, 16 - (unscrolled.right - client.right));
+  EXPECT_EQ(WindowText(label).substr(0, 11), L"1 способ:20");
+
+  // Wide enough for every label: the bar goes and nothing stays scrolled.
+  SetWindowPos(Window(), nullptr, 0, 0, 186 + unscrolled.right - client.right + 4, 271,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_FALSE(HasBar(Window(), WS_HSCROLL));
+  EXPECT_EQ(RectInParent(label).left, 16);
+}
+
+TEST_F(MainWindowTest, TheBarReachesTheEndOfAVeryLongLabel) {
+  std::string caption = "1 способ:";
+  for (int i = 0; i < 10000; ++i) {
+    caption += "20";
+  }
+  Form1->lbl1->SetCaption(caption);
+  Pump();
+  HWND label = Child(L"1 способ:");
+  const RECT unscrolled = RectInParent(label);
+  ASSERT_GT(unscrolled.right, 100000) << "20,000 digits are far wider than 16 bits count";
+  ASSERT_TRUE(HasBar(Window(), WS_HSCROLL));
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nMax + 1, unscrolled.right);
+
+  const RECT client = ClientRect(Window());
+  Scroll(Window(), WM_HSCROLL, SB_BOTTOM);
+  EXPECT_EQ(RectInParent(label).right, client.right);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, unscrolled.right - client.right);
+
+  // An arrow click steps back, a page click by the client's width.
+  Scroll(Window(), WM_HSCROLL, SB_LINEUP);
+  EXPECT_EQ(RectInParent(label).right, client.right + 8);
+  Scroll(Window(), WM_HSCROLL, SB_PAGEUP);
+  EXPECT_EQ(RectInParent(label).right, client.right + 8 + client.right);
+  Scroll(Window(), WM_HSCROLL, SB_TOP);
+  EXPECT_EQ(RectInParent(label).left, 16);
+
+  // With only the horizontal bar, the wheel scrolls sideways.
+  SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  Pump();
+  EXPECT_LT(RectInParent(label).left, 16);
+}
+
+TEST_F(MainWindowTest, AWindowSmallerThanItsControlsShowsBothBars) {
+  SetWindowPos(Window(), nullptr, 0, 0, 120, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  ASSERT_TRUE(HasBar(Window(), WS_HSCROLL));
+  ASSERT_TRUE(HasBar(Window(), WS_VSCROLL));
+
+  HWND total = Child(L"Всего:");
+  const RECT unscrolled = RectInParent(total);
+  EXPECT_EQ(BarInfo(Window(), SB_VERT).nMax + 1, unscrolled.bottom);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nMax + 1, 16 + 137) << "the button is the widest";
+  Scroll(Window(), WM_VSCROLL, SB_BOTTOM);
+  EXPECT_EQ(RectInParent(total).bottom, ClientRect(Window()).bottom);
+
+  SetWindowPos(Window(), nullptr, 0, 0, 186, 271, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_FALSE(HasBar(Window(), WS_HSCROLL));
+  EXPECT_FALSE(HasBar(Window(), WS_VSCROLL));
+  EXPECT_EQ(RectInParent(total).top, 192);
+}
+
+TEST_F(MainWindowTest, MinimisingMaximisingAndRestoringLeaveTheControlsAsTheyAre) {
+  PressKey(VK_RETURN);
+  HWND total = Child(L"Всего:");
+  const RECT before = RectInParent(total);
+  for (const int command : {SW_MINIMIZE, SW_RESTORE, SW_MAXIMIZE, SW_RESTORE}) {
+    ShowWindow(Window(), command);
+    Pump(std::chrono::milliseconds(200));
+    const RECT after = RectInParent(total);
+    EXPECT_EQ(WindowText(total), L"Всего:70") << command;
+    if (!IsIconic(Window())) {
+      EXPECT_EQ(after.left, before.left) << command;
+      EXPECT_EQ(after.top, before.top) << command;
+      EXPECT_EQ(after.right - after.left, before.right - before.left) << command;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace win32_test
