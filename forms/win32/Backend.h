@@ -105,6 +105,12 @@ class ChildControl {
   [[nodiscard]] virtual COLORREF TextColor() const = 0;
   // The control took the keyboard focus.
   virtual void FocusTaken() noexcept {}
+  // Where the control's top-left corner lies in its native window: (0, 0),
+  // or left of and above it where the form clipped the window to its
+  // visible part.
+  virtual void Placed(POINT origin) noexcept { (void)origin; }
+  // Paints an owner-drawn control.
+  virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
 
  protected:
   ChildControl() = default;
@@ -122,7 +128,9 @@ class ClientArea {
                                          ChildControl& control) = 0;
   virtual void DestroyChild(HWND child) noexcept = 0;
   // Places `child` at `bounds` in the scrollable area: on the window, that
-  // is the bounds less the scroll position.
+  // is the bounds less the scroll position. Windows keeps window sizes and
+  // positions to 16 bits, so a child that reaches far past the window is
+  // clipped to what is visible of it.
   virtual void PlaceChild(HWND child, const forms::detail::TRect& bounds) = 0;
   // The child to give the keyboard focus back to when the form gets it.
   virtual void RememberFocus(HWND child) noexcept = 0;

@@ -19,6 +19,9 @@ using forms::detail::TSize;
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Pixels per click on a scroll bar's arrow.
 constexpr int kLineStep = 8;
+// How far from the client area's origin a child window may reach before it
+// is clipped: well inside the 16 bits that window sizes and positions keep.
+constexpr LONG kNativeReach = 30000;
 
 // The form's background: a system colour's own brush, which follows the
 // system's colour scheme, or a brush of its own for an RGB colour.
@@ -177,6 +180,14 @@ class FormWindow final : public ClientArea {
       case WM_CTLCOLORBTN:
         // The corners around a push button show the form's background.
         return reinterpret_cast<LRESULT>(brush_.Handle());
+      case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (const Child* entry = Find(item->hwndItem)) {
+          entry->Control->Draw(*item);
+          return TRUE;
+        }
+        break;
+      }
       case WM_COMMAND:
         if (const Child* entry = Find(reinterpret_cast<HWND>(lParam))) {
           entry->Control->Command(HIWORD(wParam));
@@ -247,9 +258,22 @@ class FormWindow final : public ClientArea {
   void Place(const Child& child) const {
     const ScrollState& horizontal = bars_[Index(TScrollAxis::Horizontal)];
     const ScrollState& vertical = bars_[Index(TScrollAxis::Vertical)];
-    SetWindowPos(child.Handle, nullptr, child.Bounds.Left - horizontal.Position,
-                 child.Bounds.Top - vertical.Position, child.Bounds.Width, child.Bounds.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT scrolled{child.Bounds.Left - horizontal.Position,
+                        child.Bounds.Top - vertical.Position,
+                        child.Bounds.Left - horizontal.Position + child.Bounds.Width,
+                        child.Bounds.Top - vertical.Position + child.Bounds.Height};
+    RECT native = scrolled;
+    if (std::min(scrolled.left, scrolled.top) < -kNativeReach ||
+        std::max(scrolled.right, scrolled.bottom) > kNativeReach) {
+      RECT client{};
+      GetClientRect(handle_, &client);
+      if (!IntersectRect(&native, &scrolled, &client)) {
+        native = {};  // out of sight altogether
+      }
+    }
+    child.Control->Placed({scrolled.left - native.left, scrolled.top - native.top});
+    SetWindowPos(child.Handle, nullptr, native.left, native.top, native.right - native.left,
+                 native.bottom - native.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void PlaceChildren() const {

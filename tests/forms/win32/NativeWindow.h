@@ -32,6 +32,10 @@ struct NativeChild {
 [[nodiscard]] RECT RectInParent(HWND child);
 [[nodiscard]] LOGFONTW FontOf(HWND window);
 
+// The pixels of `area` of `window`'s client area as they are on the screen,
+// row by row, after the window has painted what was pending.
+[[nodiscard]] std::vector<COLORREF> Pixels(HWND window, const RECT& area);
+
 // Dispatches this thread's messages for a while, so that what was posted
 // has arrived and the window manager has answered.
 void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(100));

@@ -67,36 +67,67 @@ TEST_F(MainWindowTest, PressesThatWidenALabelPastTheClientAreaBringAHorizontalBa
   EXPECT_EQ(RectInParent(label).left, 16);
 }
 
+int TextWidth(HWND control, const std::wstring& text) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return extent.cx;
+}
+
+// A label far wider than the 16 bits that window sizes keep: the bar still
+// reaches its end, and what shows there is the end of its text.
 TEST_F(MainWindowTest, TheBarReachesTheEndOfAVeryLongLabel) {
   std::string caption = "1 способ:";
+  std::wstring wide = L"1 способ:";
   for (int i = 0; i < 10000; ++i) {
     caption += "20";
+    wide += L"20";
   }
   Form1->lbl1->SetCaption(caption);
   Pump();
   HWND label = Child(L"1 способ:");
-  const RECT unscrolled = RectInParent(label);
-  ASSERT_GT(unscrolled.right, 100000) << "20,000 digits are far wider than 16 bits count";
+  const int right = 16 + TextWidth(label, wide);
+  ASSERT_GT(right, 100000);
   ASSERT_TRUE(HasBar(Window(), WS_HSCROLL));
-  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nMax + 1, unscrolled.right);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nMax + 1, right);
 
   const RECT client = ClientRect(Window());
+  const RECT row{0, RectInParent(label).top, client.right, RectInParent(label).bottom};
+  const std::vector<COLORREF> start = Pixels(Window(), row);
+
   Scroll(Window(), WM_HSCROLL, SB_BOTTOM);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, right - client.right);
+  EXPECT_EQ(Form1->HorzScrollBar().Position(), right - client.right);
   EXPECT_EQ(RectInParent(label).right, client.right);
-  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, unscrolled.right - client.right);
+  const std::vector<COLORREF> end = Pixels(Window(), row);
+  EXPECT_NE(end, start) << "the end of the text shows, not its start";
+
+  // Near its end the text repeats with the width of "20": one period back
+  // it looks the same, half a period back it does not.
+  const int period = TextWidth(label, L"20");
+  Form1->HorzScrollBar().SetPosition(right - client.right - period);
+  EXPECT_EQ(Pixels(Window(), row), end);
+  Form1->HorzScrollBar().SetPosition(right - client.right - period / 2);
+  EXPECT_NE(Pixels(Window(), row), end);
 
   // An arrow click steps back, a page click by the client's width.
+  Scroll(Window(), WM_HSCROLL, SB_BOTTOM);
   Scroll(Window(), WM_HSCROLL, SB_LINEUP);
-  EXPECT_EQ(RectInParent(label).right, client.right + 8);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, right - client.right - 8);
   Scroll(Window(), WM_HSCROLL, SB_PAGEUP);
-  EXPECT_EQ(RectInParent(label).right, client.right + 8 + client.right);
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, right - client.right - 8 - client.right);
   Scroll(Window(), WM_HSCROLL, SB_TOP);
   EXPECT_EQ(RectInParent(label).left, 16);
+  EXPECT_EQ(Pixels(Window(), row), start);
 
   // With only the horizontal bar, the wheel scrolls sideways.
   SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
   Pump();
-  EXPECT_LT(RectInParent(label).left, 16);
+  EXPECT_GT(BarInfo(Window(), SB_HORZ).nPos, 0);
 }
 
 TEST_F(MainWindowTest, AWindowSmallerThanItsControlsShowsBothBars) {
