@@ -93,16 +93,20 @@ window=$windows
 sleep 1  # the first paint
 
 # The X window is the client area; the frame around it is the window
-# manager's.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-client_x=$X client_y=$Y client_width=$WIDTH
+# manager's. (xwininfo, not xdotool, tells where a reparented window is.)
+geometry=$(xwininfo -id "$window")
+client_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+client_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+client_width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+client_height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
 read -r frame_left frame_right frame_top frame_bottom < <(
   xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 
 # Dark pixels to the right of a label's design caption: the digits appended
 # to it. Labels stand at 16 in the client area, 40 pixels apart from 72 on;
-# the window manager's border may touch the client area's last columns.
-captions=(85 85 85 57)
+# a few pixels of slack stand for a serif font a little wider than the
+# design's, and the window manager's border may touch the last columns.
+captions=(88 88 88 60)
 dark_pixels_right_of_captions() {
   local shot=$1 row counts=()
   for row in 0 1 2 3; do
@@ -138,7 +142,7 @@ shot=$(screenshot click)
 click_counts=$(dark_pixels_right_of_captions "$shot")
 check_widened "A click" "$start_counts" "$click_counts"
 mkdir -p docs
-convert "$shot" -crop "$((client_width + frame_left + frame_right))x$((HEIGHT + frame_top + frame_bottom))+$((client_x - frame_left))+$((client_y - frame_top))" \
+convert "$shot" -crop "$((client_width + frame_left + frame_right))x$((client_height + frame_top + frame_bottom))+$((client_x - frame_left))+$((client_y - frame_top))" \
   +repage docs/screenshot-windows.png
 
 xdotool windowactivate --sync "$window"
