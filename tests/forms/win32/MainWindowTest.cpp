@@ -74,6 +74,11 @@ TEST_F(MainWindowTest, OnlyTheButtonTakesTheFocusAndHasItAtStart) {
     }
   }
   EXPECT_EQ(GetFocus(), Button());
+
+  // Activating the window focuses the frame first; it hands the focus on.
+  SetFocus(Window());
+  Pump();
+  EXPECT_EQ(GetFocus(), Button());
 }
 
 TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
