@@ -63,6 +63,7 @@ wineserver -p
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # --- Build and test under wine. --------------------------------------------
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --workflow --preset windows-i686
 
 prefix="$work/install"
@@ -143,7 +144,7 @@ click_counts=$(dark_pixels_right_of_captions "$shot")
 check_widened "A click" "$start_counts" "$click_counts"
 mkdir -p docs
 convert "$shot" -crop "$((client_width + frame_left + frame_right))x$((client_height + frame_top + frame_bottom))+$((client_x - frame_left))+$((client_y - frame_top))" \
-  +repage docs/screenshot-windows.png
+  +repage -strip -define png:exclude-chunks=date,time docs/screenshot-windows.png
 
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers Return
