@@ -47,7 +47,9 @@ echo "X session on $DISPLAY"
 
 # --- A wine prefix of our own. -------------------------------------------
 export WINEPREFIX="$work/wine" WINEARCH=win32 WINEDEBUG=-all
-wineboot -i >"$work/wineboot.log" 2>&1
+# Neither .NET nor an HTML engine is needed: no offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot -i >"$work/wineboot.log" 2>&1 </dev/null
 wineserver -w
 # Windows has Tahoma (the forms' default font) and Times New Roman (the
 # window's): wine's own Tahoma goes where Windows keeps its fonts, and Times
