@@ -80,6 +80,11 @@ dlls=$(grep 'DLL Name:' <<<"$headers" | awk '{print $3}')
 echo "optimization.exe: $(stat -c %s "$exe") bytes; imports: $(tr '\n' ' ' <<<"$dlls")"
 foreign=$(grep -viE '^(kernel32|user32|gdi32|comctl32|msvcrt)\.dll$' <<<"$dlls" || true)
 [ -z "$foreign" ] || { echo "needs DLLs a bare Windows lacks: $foreign" >&2; exit 1; }
+# It carries its form description, its icon and its manifest.
+resources=$(i686-w64-mingw32-windres -i "$exe" -O rc | grep -E '^/\* Type:|^ *Name:' | tr -d '\n')
+for resource in 'rcdata *Name: "TFORM1"' 'group icon *Name: "MAINICON"' 'Type: 24 *Name: 1\.'; do
+  grep -q "$resource" <<<"$resources" || { echo "no resource: $resource" >&2; exit 1; }
+done
 
 # --- End to end: the installed program under wine, driven with xdotool. --
 wine "$exe" &
@@ -94,6 +99,9 @@ count=$(grep -c . <<<"$windows" || true)
 [ "$count" -eq 1 ] || { echo "expected one window titled Оптимизация, found $count" >&2; exit 1; }
 window=$windows
 sleep 1  # the first paint
+# The window shows the program's icon.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (32 x 32)' <<<"$icon" || { echo "the window has no 32x32 icon" >&2; exit 1; }
 
 # The X window is the client area; the frame around it is the window
 # manager's. (xwininfo, not xdotool, tells where a reparented window is.)
