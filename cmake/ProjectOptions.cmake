@@ -25,7 +25,16 @@ if(OPTIMIZATION_SANITIZE)
   endif()
 endif()
 
+# Windows programs carry their own C++ runtime, so that they start on a bare
+# system: libgcc, libstdc++ and winpthread are linked in statically.
+add_library(optimization_static_runtime INTERFACE)
+add_library(optimization::static_runtime ALIAS optimization_static_runtime)
+if(MINGW)
+  target_link_options(optimization_static_runtime INTERFACE -static)
+endif()
+
 # Every target of ours links this one.
 add_library(optimization_options INTERFACE)
 add_library(optimization::options ALIAS optimization_options)
-target_link_libraries(optimization_options INTERFACE optimization_warnings optimization_sanitizers)
+target_link_libraries(optimization_options INTERFACE
+  optimization_warnings optimization_sanitizers optimization_static_runtime)

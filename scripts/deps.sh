@@ -16,8 +16,9 @@ packages_test=(
   time hyperfine
 )
 packages_windows=(
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
-  wine wine32:i386 fonts-wine
+  cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+  wine wine32:i386 fonts-wine fonts-liberation2 fontconfig
+  xvfb xauth openbox xdotool x11-utils imagemagick
 )
 
 as_root() {

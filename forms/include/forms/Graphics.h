@@ -36,12 +36,21 @@ inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 [[nodiscard]] constexpr int BlueOf(TColor color) { return (color >> 16) & 0xFF; }
 
 // Character sets a font may ask for; only a platform with per-font code
-// pages (Windows) acts on them.
+// pages (Windows) acts on them. Windows' own headers define the same names,
+// with the same values, as macros; where they came first, theirs stand.
 using TFontCharset = std::uint8_t;
+#ifndef ANSI_CHARSET
 inline constexpr TFontCharset ANSI_CHARSET = 0;
+#endif
+#ifndef DEFAULT_CHARSET
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+#endif
+#ifndef RUSSIAN_CHARSET
 inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+#endif
+#ifndef EASTEUROPE_CHARSET
 inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+#endif
 
 struct TFontStyles {
   bool Bold = false;       // fsBold

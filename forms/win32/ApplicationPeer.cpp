@@ -1,0 +1,144 @@
+#include "Backend.h"  // windows.h, which commctrl.h needs first
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace forms::win32 {
+namespace {
+
+// The program's file name without directory or extension.
+std::string ModuleBaseName() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot != std::wstring::npos && dot > 0) {
+    name.resize(dot);
+  }
+  return ToUtf8(name);
+}
+
+// The window class of forms, for as long as the application lives. Its icon
+// is the program's resource "MAINICON", where it carries one.
+class FormWindowClass {
+ public:
+  FormWindowClass() : instance_(GetModuleHandleW(nullptr)) {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof description;
+    description.style = CS_DBLCLKS;
+    description.lpfnWndProc = &FormWindowProc;
+    description.hInstance = instance_;
+    description.hIcon = LoadIcon(SM_CXICON, SM_CYICON);
+    description.hIconSm = LoadIcon(SM_CXSMICON, SM_CYSMICON);
+    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The window paints its own background in the form's colour.
+    description.hbrBackground = nullptr;
+    description.lpszClassName = kFormWindowClass;
+    if (RegisterClassExW(&description) == 0) {
+      throw std::runtime_error("Windows could not register the forms' window class");
+    }
+  }
+
+  FormWindowClass(const FormWindowClass&) = delete;
+  FormWindowClass& operator=(const FormWindowClass&) = delete;
+  ~FormWindowClass() { UnregisterClassW(kFormWindowClass, instance_); }
+
+ private:
+  [[nodiscard]] HICON LoadIcon(int widthMetric, int heightMetric) const {
+    // Shared icons belong to the system, which frees them with the module.
+    return static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_SHARED));
+  }
+
+  HINSTANCE instance_;
+};
+
+class ApplicationPeer final : public forms::detail::ApplicationPeer {
+ public:
+  ApplicationPeer() {
+    // Loads the common controls the manifest asks for, so that buttons
+    // follow the system's visual style.
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+  }
+
+  [[nodiscard]] std::string ProgramName() const override { return ModuleBaseName(); }
+
+  [[nodiscard]] std::string LoadTextResource(std::string_view name) const override {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring wideName = ToWide(name);
+    HRSRC found = FindResourceW(module, wideName.c_str(), RT_RCDATA);
+    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) {
+      throw std::runtime_error("the program carries no resource '" + std::string(name) + "'");
+    }
+    // Resources stay mapped with the module: nothing to release.
+    return {static_cast<const char*>(data), SizeofResource(module, found)};
+  }
+
+  std::unique_ptr<forms::detail::FormPeer> CreateForm(TForm& form) override {
+    return CreateFormPeer(form);
+  }
+
+  void RunLoop() override {
+    ++loopDepth_;
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    --loopDepth_;
+  }
+
+  void Quit() override { PostQuitMessage(0); }
+
+  void ProcessMessages() override {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        // The loop that is running (if any) must still see it; a request
+        // to quit made outside every loop has nothing left to end.
+        if (loopDepth_ > 0) {
+          PostQuitMessage(static_cast<int>(message.wParam));
+        }
+        return;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  void ShowErrorBox(const std::string& title, const std::string& message) override {
+    MessageBoxW(GetActiveWindow(), ToWide(message).c_str(), ToWide(title).c_str(),
+                MB_OK | MB_ICONERROR);
+  }
+
+ private:
+  FormWindowClass formClass_;
+  int loopDepth_ = 0;
+};
+
+}  // namespace
+}  // namespace forms::win32
+
+std::unique_ptr<forms::detail::ApplicationPeer> forms::detail::CreateApplicationPeer() {
+  return std::make_unique<forms::win32::ApplicationPeer>();
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+// Shared by the Win32 back end's files; nothing outside forms/win32 includes
+// it.
+
+#include <windows.h>
+
+#include <climits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "Peers.h"
+#include "forms/Graphics.h"
+
+namespace forms::win32 {
+
+// ---------------------------------------------------------------------------
+// Text: the layer speaks UTF-8, Windows' wide-character API UTF-16.
+
+[[nodiscard]] inline std::wstring ToWide(std::string_view utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a text is too long for Windows");
+  }
+  const int length = static_cast<int>(utf8.size());
+  const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
+  return wide;
+}
+
+[[nodiscard]] inline std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  if (wide.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a text is too long for Windows");
+  }
+  const int length = static_cast<int>(wide.size());
+  const int needed =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
+  return utf8;
+}
+
+// ---------------------------------------------------------------------------
+// Owners of Windows handles.
+
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
+
+struct WindowDeleter {
+  void operator()(HWND window) const noexcept { DestroyWindow(window); }
+};
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
+
+// A window's device context for measuring text, with `font` selected into
+// it; both are put back on destruction.
+class MeasuringContext {
+ public:
+  MeasuringContext(HWND window, HFONT font)
+      : window_(window), dc_(GetDC(window)), previous_(SelectObject(dc_, font)) {}
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+  ~MeasuringContext() {
+    SelectObject(dc_, previous_);
+    ReleaseDC(window_, dc_);
+  }
+
+  [[nodiscard]] HDC Handle() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// ---------------------------------------------------------------------------
+// Colours and fonts (Graphics.cpp).
+
+[[nodiscard]] COLORREF ToColorRef(TColor color);
+// `font` as a GDI font: face name, character set, height and style.
+[[nodiscard]] UniqueFont CreateNativeFont(const TFont& font);
+// The advance width of `text` on one line in `font`, and the font's cell
+// height, as `window`'s device context measures them.
+[[nodiscard]] forms::detail::TSize MeasureText(HWND window, HFONT font, std::wstring_view text);
+
+// ---------------------------------------------------------------------------
+// The form's client area and the native controls on it (FormPeer.cpp).
+
+// What the form asks of a control that sits on it.
+class ChildControl {
+ public:
+  // A WM_COMMAND notification the control sent its parent.
+  virtual void Command(WORD notification) = 0;
+  [[nodiscard]] virtual COLORREF TextColor() const = 0;
+  // The control took the keyboard focus.
+  virtual void FocusTaken() noexcept {}
+  // Where the control's top-left corner lies in its native window: (0, 0),
+  // or left of and above it where the form clipped the window to its
+  // visible part.
+  virtual void Placed(POINT origin) noexcept { (void)origin; }
+  // Paints an owner-drawn control.
+  virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
+
+ protected:
+  ChildControl() = default;
+  ChildControl(const ChildControl&) = default;
+  ChildControl& operator=(const ChildControl&) = default;
+  ~ChildControl() = default;
+};
+
+// What a control needs of the form it sits on.
+class ClientArea {
+ public:
+  // Creates a child window and registers it for placement and for the
+  // notifications it sends.
+  [[nodiscard]] virtual HWND CreateChild(const wchar_t* className, DWORD style,
+                                         ChildControl& control) = 0;
+  virtual void DestroyChild(HWND child) noexcept = 0;
+  // Places `child` at `bounds` in the scrollable area: on the window, that
+  // is the bounds less the scroll position. Windows keeps window sizes and
+  // positions to 16 bits, so a child that reaches far past the window is
+  // clipped to what is visible of it.
+  virtual void PlaceChild(HWND child, const forms::detail::TRect& bounds) = 0;
+  // The child to give the keyboard focus back to when the form gets it.
+  virtual void RememberFocus(HWND child) noexcept = 0;
+
+ protected:
+  ClientArea() = default;
+  ClientArea(const ClientArea&) = default;
+  ClientArea& operator=(const ClientArea&) = default;
+  ~ClientArea() = default;
+};
+
+// A native control window on a form, destroyed with its owner.
+class ChildWindow {
+ public:
+  ChildWindow(ClientArea& area, const wchar_t* className, DWORD style, ChildControl& control)
+      : area_(area), handle_(area.CreateChild(className, style, control)) {}
+  ChildWindow(const ChildWindow&) = delete;
+  ChildWindow& operator=(const ChildWindow&) = delete;
+  ~ChildWindow() { area_.DestroyChild(handle_); }
+
+  [[nodiscard]] HWND Handle() const { return handle_; }
+  [[nodiscard]] ClientArea& Area() const { return area_; }
+  void SetBounds(const forms::detail::TRect& bounds) { area_.PlaceChild(handle_, bounds); }
+
+ private:
+  ClientArea& area_;
+  HWND handle_;
+};
+
+// A control's font: the GDI font, owned, and the colour to draw text in.
+class ControlFont {
+ public:
+  // Hands the new font to `window` before the old one goes.
+  void Apply(HWND window, const TFont& font) {
+    UniqueFont created = CreateNativeFont(font);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
+    font_ = std::move(created);
+    color_ = ToColorRef(font.Color);
+  }
+
+  [[nodiscard]] HFONT Handle() const { return font_.get(); }
+  [[nodiscard]] COLORREF Color() const { return color_; }
+
+ private:
+  UniqueFont font_;
+  COLORREF color_ = 0;
+};
+
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel& label, ClientArea& area);
+std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, ClientArea& area);
+std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
+
+// The window class of forms, registered by the application peer.
+inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
+[[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
+
+}  // namespace forms::win32

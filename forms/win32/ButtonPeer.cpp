@@ -1,0 +1,94 @@
+#include "Backend.h"
+#include "forms/Button.h"
+
+namespace forms::win32 {
+namespace {
+
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+
+// A real BUTTON control. It clicks on Space by itself; outside a dialog it
+// ignores Enter, which a focused button of a form answers as well, so the
+// button is subclassed to turn Enter into the same notification a click
+// sends. Mouse, Space and Enter thus all arrive as BN_CLICKED, and from
+// there go to Click().
+class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl {
+ public:
+  ButtonPeer(TButton& button, ClientArea& area)
+      : button_(button), window_(area, L"BUTTON", kButtonStyle, *this) {
+    SetWindowLongPtrW(window_.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    originalProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonPeer::Proc)));
+  }
+
+  ButtonPeer(const ButtonPeer&) = delete;
+  ButtonPeer& operator=(const ButtonPeer&) = delete;
+
+  ~ButtonPeer() override {
+    // The window outlives this object by a few messages while it is
+    // destroyed; those go to the button's own procedure.
+    SetWindowLongPtrW(window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+    SetWindowLongPtrW(window_.Handle(), GWLP_USERDATA, 0);
+  }
+
+  void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
+
+  void SetText(const std::string& utf8) override {
+    SetWindowTextW(window_.Handle(), ToWide(utf8).c_str());
+  }
+
+  void SetFont(const TFont& font) override { font_.Apply(window_.Handle(), font); }
+
+  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
+    return forms::win32::MeasureText(window_.Handle(), font_.Handle(), ToWide(utf8));
+  }
+
+  void SetFocus() override {
+    window_.Area().RememberFocus(window_.Handle());
+    ::SetFocus(window_.Handle());
+  }
+
+  [[nodiscard]] bool Focused() const override { return GetFocus() == window_.Handle(); }
+
+ private:
+  void Command(WORD notification) override {
+    if (notification == BN_CLICKED) {
+      forms::detail::DispatchEvent(&button_, [this] { button_.Click(); });
+    }
+  }
+
+  [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
+
+  void FocusTaken() noexcept override { window_.Area().RememberFocus(window_.Handle()); }
+
+  // Nothing in here can throw: the click itself is dispatched by the form.
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+      SendMessageW(GetParent(window), WM_COMMAND,
+                   MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(window));
+      return 0;
+    }
+    if (message == WM_SETFOCUS) {
+      self->FocusTaken();
+    }
+    return CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
+  }
+
+  TButton& button_;
+  // The font outlives the window that draws with it.
+  ControlFont font_;
+  ChildWindow window_;
+  WNDPROC originalProc_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, ClientArea& area) {
+  return std::make_unique<ButtonPeer>(button, area);
+}
+
+}  // namespace forms::win32

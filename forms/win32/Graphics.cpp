@@ -1,0 +1,51 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "Backend.h"
+
+namespace forms::win32 {
+
+COLORREF ToColorRef(TColor color) {
+  if (IsSystemColor(color)) {
+    return GetSysColor(SystemColorIndex(color));
+  }
+  return RGB(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+UniqueFont CreateNativeFont(const TFont& font) {
+  LOGFONTW description{};
+  // Negative: the character height, internal leading excluded; positive:
+  // the whole cell. GDI reads lfHeight the same way.
+  description.lfHeight = font.Height;
+  description.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+  description.lfItalic = font.Style.Italic ? TRUE : FALSE;
+  description.lfUnderline = font.Style.Underline ? TRUE : FALSE;
+  description.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
+  description.lfCharSet = font.Charset;
+  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  description.lfQuality = DEFAULT_QUALITY;
+  description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const std::wstring name = ToWide(font.Name);
+  // A face name longer than GDI keeps would match some other face anyway.
+  const std::size_t kept = std::min(name.size(), std::size(description.lfFaceName) - 1);
+  std::copy_n(name.begin(), kept, description.lfFaceName);
+  UniqueFont created(CreateFontIndirectW(&description));
+  if (!created) {
+    throw std::runtime_error("Windows could not create the font '" + font.Name + "'");
+  }
+  return created;
+}
+
+forms::detail::TSize MeasureText(HWND window, HFONT font, std::wstring_view text) {
+  const MeasuringContext context(window, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(context.Handle(), &metrics);
+  SIZE extent{};
+  if (!text.empty()) {
+    GetTextExtentPoint32W(context.Handle(), text.data(), static_cast<int>(text.size()), &extent);
+  }
+  return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+
+namespace win32_test {
+namespace {
+
+TEST_F(MainWindowTest, IsOneFramedWindowAtItsDesignedOuterRectangle) {
+  RECT outer{};
+  ASSERT_TRUE(GetWindowRect(Window(), &outer));
+  EXPECT_EQ(outer.left, 1061);
+  EXPECT_EQ(outer.top, 171);
+  EXPECT_EQ(outer.right - outer.left, 186);
+  EXPECT_EQ(outer.bottom - outer.top, 271);
+
+  const DWORD style = Style(Window());
+  for (const auto part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
+    EXPECT_EQ(style & static_cast<DWORD>(part), static_cast<DWORD>(part)) << std::hex << part;
+  }
+  EXPECT_EQ(style & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U) << "the controls fit";
+}
+
+struct DesignedControl {
+  const wchar_t* ClassName;
+  const wchar_t* Text;
+  bool Underlined;
+};
+
+constexpr DesignedControl kDesign[] = {
+    {L"Static", L"1 способ:", false}, {L"Static", L"2 способ:", false},
+    {L"Static", L"3 способ:", false}, {L"Static", L"Всего:", true},
+    {L"Button", L"Выполнить", false},
+};
+
+bool SameClass(const std::wstring& a, const wchar_t* b) {
+  return CompareStringOrdinal(a.c_str(), -1, b, -1, TRUE) == CSTR_EQUAL;
+}
+
+TEST_F(MainWindowTest, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
+  EXPECT_EQ(WindowText(Window()), kTitle);
+  const std::vector<NativeChild> children = Children(Window());
+  ASSERT_EQ(children.size(), std::size(kDesign));
+  for (const DesignedControl& design : kDesign) {
+    SCOPED_TRACE(testing::Message() << "control " << static_cast<const void*>(design.Text));
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [&](const NativeChild& c) { return c.Text == design.Text; });
+    ASSERT_NE(found, children.end());
+    EXPECT_TRUE(SameClass(found->ClassName, design.ClassName));
+
+    const LOGFONTW font = FontOf(found->Handle);
+    EXPECT_STREQ(font.lfFaceName, L"Times New Roman");
+    EXPECT_EQ(font.lfHeight, -21);
+    EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
+    EXPECT_EQ(font.lfUnderline != 0, design.Underlined);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  }
+}
+
+TEST_F(MainWindowTest, OnlyTheButtonTakesTheFocusAndHasItAtStart) {
+  for (const NativeChild& child : Children(Window())) {
+    const DWORD style = Style(child.Handle);
+    if (child.Handle == Button()) {
+      EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+      EXPECT_NE(style & WS_TABSTOP, 0U);
+    } else {
+      EXPECT_EQ(style & WS_TABSTOP, 0U);
+      // '&' in a caption is a character, not a mnemonic.
+      EXPECT_NE(style & SS_NOPREFIX, 0U);
+    }
+  }
+  EXPECT_EQ(GetFocus(), Button());
+
+  // Activating the window focuses the frame first; it hands the focus on.
+  SetFocus(Window());
+  Pump();
+  EXPECT_EQ(GetFocus(), Button());
+}
+
+TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
+  for (const wchar_t* text : {L"1 способ:", L"Всего:"}) {
+    HWND label = Child(text);
+    ASSERT_NE(label, nullptr);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(label);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+
+    const RECT rect = RectInParent(label);
+    EXPECT_EQ(rect.left, 16);
+    EXPECT_EQ(rect.right - rect.left, extent.cx);
+    EXPECT_EQ(rect.bottom - rect.top, metrics.tmHeight);
+  }
+}
+
+TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
+  HWND label = Child(L"Всего:");
+  ASSERT_NE(label, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
+  const COLORREF text = GetTextColor(dc);
+  const COLORREF background = GetBkColor(dc);
+  DeleteDC(dc);
+
+  ASSERT_NE(brush, nullptr);
+  LOGBRUSH description{};
+  GetObjectW(brush, sizeof description, &description);
+  EXPECT_EQ(description.lbColor, GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(background, GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(text, RGB(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace win32_test

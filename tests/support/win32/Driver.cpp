@@ -1,0 +1,151 @@
+#include "Driver.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "NativeWindow.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+
+namespace test_driver {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+HWND WindowOf(const TForm& form) {
+  HWND window = win32_test::FindThreadWindow(Wide(form.Caption()));
+  if (window == nullptr) {
+    throw std::logic_error("the form has no visible window");
+  }
+  return window;
+}
+
+// The child window standing where `control` stands, scrolling considered.
+HWND ChildOf(const TControl& control) {
+  TForm& form = control.Parent();
+  HWND window = WindowOf(form);
+  const int x = control.Left() - form.HorzScrollBar().Position() + 1;
+  const int y = control.Top() - form.VertScrollBar().Position() + 1;
+  for (const win32_test::NativeChild& child : win32_test::Children(window)) {
+    const RECT rect = win32_test::RectInParent(child.Handle);
+    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+      return child.Handle;
+    }
+  }
+  throw std::logic_error("no child window at the control's place");
+}
+
+COLORREF ColorOf(TColor color) {
+  return IsSystemColor(color) ? GetSysColor(SystemColorIndex(color))
+                              : RGB(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+BOOL CALLBACK MatchErrorBox(HWND window, LPARAM data) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+      win32_test::ClassName(window) == L"#32770") {
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindErrorBox() {
+  HWND found = nullptr;
+  EnumWindows(&MatchErrorBox, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::wstring MessageOf(HWND box) {
+  std::wstring message;
+  for (const win32_test::NativeChild& child : win32_test::Children(box)) {
+    if (CompareStringOrdinal(child.ClassName.c_str(), -1, L"Static", -1, TRUE) == CSTR_EQUAL &&
+        (win32_test::Style(child.Handle) & SS_TYPEMASK) != SS_ICON) {
+      message += child.Text;
+    }
+  }
+  return message;
+}
+
+}  // namespace
+
+bool PressKey(TForm& form, TKey key) {
+  HWND window = WindowOf(form);
+  HWND focused = GetFocus();
+  if (focused == nullptr || (focused != window && !IsChild(window, focused))) {
+    return false;
+  }
+  win32_test::PressKey(key == TKey::Enter ? VK_RETURN : VK_SPACE);
+  return true;
+}
+
+void ClickWithMouse(TControl& control) { win32_test::ClickMouse(ChildOf(control)); }
+
+std::string DismissErrorBoxDuring(const std::function<void()>& action) {
+  // The box is modal: while `action` waits in it, a thread of its own finds
+  // it, reads it and presses its OK button.
+  std::atomic<bool> done{false};
+  std::wstring message;
+  std::thread watcher([&] {
+    while (!done) {
+      if (HWND box = FindErrorBox()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it settle
+        message = MessageOf(box);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  try {
+    action();
+  } catch (...) {
+    done = true;
+    watcher.join();
+    throw;
+  }
+  done = true;
+  watcher.join();
+  return Narrow(message);
+}
+
+std::string DisplayedText(const TControl& control) {
+  return Narrow(win32_test::WindowText(ChildOf(control)));
+}
+
+int InkedPixels(TForm& form, int left, int top, int width, int height) {
+  HWND window = WindowOf(form);
+  const COLORREF background = ColorOf(form.Color());
+  int inked = 0;
+  for (const COLORREF pixel :
+       win32_test::Pixels(window, RECT{left, top, left + width, top + height})) {
+    // A DIB's pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const COLORREF color = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
+    inked += color != background ? 1 : 0;
+  }
+  return inked;
+}
+
+void Settle() { win32_test::Pump(std::chrono::milliseconds(50)); }
+
+}  // namespace test_driver

@@ -1,0 +1,49 @@
+#pragma once
+
+// Looks at the main window the way Windows itself sees it: top-level and
+// child windows, their classes, texts, styles and fonts.
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace win32_test {
+
+struct NativeChild {
+  HWND Handle = nullptr;
+  std::wstring ClassName;
+  std::wstring Text;
+};
+
+[[nodiscard]] std::wstring WindowText(HWND window);
+[[nodiscard]] std::wstring ClassName(HWND window);
+[[nodiscard]] DWORD Style(HWND window);
+
+// The visible top-level window of this thread with this title, or null.
+[[nodiscard]] HWND FindThreadWindow(const std::wstring& title);
+// The child windows of `parent`, topmost (first created) first.
+[[nodiscard]] std::vector<NativeChild> Children(HWND parent);
+// The child whose text starts with `prefix`, or null.
+[[nodiscard]] HWND ChildByTextPrefix(HWND parent, const std::wstring& prefix);
+
+// `child`'s rectangle in its parent's client coordinates.
+[[nodiscard]] RECT RectInParent(HWND child);
+[[nodiscard]] LOGFONTW FontOf(HWND window);
+
+// The pixels of `area` of `window`'s client area as they are on the screen,
+// row by row, after the window has painted what was pending.
+[[nodiscard]] std::vector<COLORREF> Pixels(HWND window, const RECT& area);
+
+// Dispatches this thread's messages for a while, so that what was posted
+// has arrived and the window manager has answered.
+void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(100));
+
+// Sends a key to the window with the keyboard focus as the keyboard does:
+// a press, then a release, then waits for them to be handled.
+void PressKey(WORD virtualKey);
+// Clicks the left mouse button in the middle of `window`.
+void ClickMouse(HWND window);
+
+}  // namespace win32_test
