@@ -47,6 +47,11 @@ void TApplication::Run() {
     }
   }
   DestroyForms();
+  // The platform's application object ends with the loop, while the
+  // program is still in main: the toolkit's own global state is already
+  // gone when this object's static destructor runs, and Qt's application
+  // object crashes if it is destroyed only then.
+  peer_.reset();
 }
 
 void TApplication::Terminate() {

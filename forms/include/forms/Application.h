@@ -38,7 +38,9 @@ class TApplication : public TComponent {
   [[nodiscard]] TForm* MainForm() const { return mainForm_; }
 
   // Shows the main form and dispatches messages until the main form closes
-  // or Terminate is called. Then it destroys the forms and returns.
+  // or Terminate is called. Then it destroys the forms and the platform's
+  // application object and returns. Without a main form it returns at once,
+  // after the same clean-up.
   void Run();
   void Terminate();
   [[nodiscard]] bool Terminated() const { return terminated_; }
