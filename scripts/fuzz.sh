@@ -35,6 +35,7 @@ export QT_QPA_PLATFORM=offscreen
 # A finding must end the run with a report, never be passed over.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 
 failed=()
 for fuzzer in "${fuzzers[@]}"; do

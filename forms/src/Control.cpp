@@ -83,19 +83,23 @@ void TControl::Loaded() { AdjustSize(); }
 
 bool TControl::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
   constexpr std::string_view kFontPrefix = "Font.";
+  const auto setBounds = [this](int left, int top, int width, int height) {
+    forms::detail::RequireEdgesInRange(left, top, width, height);
+    SetBounds(left, top, width, height);
+  };
   if (name == "Left") {
-    SetBounds(value.AsInteger(), top_, width_, height_);
+    setBounds(value.AsInteger(), top_, width_, height_);
   } else if (name == "Top") {
-    SetBounds(left_, value.AsInteger(), width_, height_);
+    setBounds(left_, value.AsInteger(), width_, height_);
   } else if (name == "Width" || name == "Height") {
     const int size = value.AsInteger();
     if (size < 0) {
       throw EPropertyValueError("a size must not be negative");
     }
     if (name == "Width") {
-      SetBounds(left_, top_, size, height_);
+      setBounds(left_, top_, size, height_);
     } else {
-      SetBounds(left_, top_, width_, size);
+      setBounds(left_, top_, width_, size);
     }
   } else if (name == "Caption") {
     SetCaption(value.AsString());

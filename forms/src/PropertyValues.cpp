@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -101,6 +102,18 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
     return false;
   }
   return true;
+}
+
+void RequireEdgesInRange(int left, int top, int width, int height) {
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  if (static_cast<std::int64_t>(left) + width > kLargest) {
+    throw EPropertyValueError("the right edge, Left + Width, lies past " +
+                              std::to_string(kLargest));
+  }
+  if (static_cast<std::int64_t>(top) + height > kLargest) {
+    throw EPropertyValueError("the bottom edge, Top + Height, lies past " +
+                              std::to_string(kLargest));
+  }
 }
 
 int MulDiv(int a, int b, int c) {

@@ -16,6 +16,11 @@ namespace forms::detail {
 // "Font.") of `font`. Returns false for a property a font does not have.
 bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value);
 
+// Refuses, with EPropertyValueError, bounds whose right edge (left + width)
+// or bottom edge (top + height) lies past the largest int: neither the
+// forms nor the platform can place or measure such a rectangle.
+void RequireEdgesInRange(int left, int top, int width, int height);
+
 // a * b / c rounded to the nearest whole number, halves away from zero, as
 // the scaling of forms needs it.
 [[nodiscard]] int MulDiv(int a, int b, int c);
