@@ -106,8 +106,11 @@ window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
 if [ -n "$window" ]; then
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
 fi
+# An ended process may stay a zombie for a while once its parent is gone;
+# it counts as ended.
+running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
 for _ in $(seq 200); do
-  kill -0 "$pid" 2>/dev/null || exit 0
+  running "$pid" || exit 0
   sleep 0.05
 done
 echo "process $pid did not end when its window '$1' was closed" >&2
