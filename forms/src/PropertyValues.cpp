@@ -1,5 +1,6 @@
 #include "PropertyValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -122,7 +123,14 @@ int MulDiv(int a, int b, int c) {
   const bool negative = (product < 0) != (divisor < 0);
   const std::int64_t absDivisor = divisor < 0 ? -divisor : divisor;
   const std::int64_t magnitude = ((product < 0 ? -product : product) + absDivisor / 2) / absDivisor;
-  return static_cast<int>(negative ? -magnitude : magnitude);
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  return static_cast<int>(negative ? -std::min(magnitude, kLargest)
+                                   : std::min(magnitude, kLargest));
+}
+
+int ExtentInRange(int origin, int extent) {
+  const std::int64_t room = std::int64_t{std::numeric_limits<int>::max()} - origin;
+  return static_cast<int>(std::min<std::int64_t>(extent, room));
 }
 
 }  // namespace forms::detail
