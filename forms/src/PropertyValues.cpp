@@ -107,6 +107,12 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
 
 void RequireEdgesInRange(int left, int top, int width, int height) {
   constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  if (left < -kLargest) {
+    throw EPropertyValueError("the left edge lies below -" + std::to_string(kLargest));
+  }
+  if (top < -kLargest) {
+    throw EPropertyValueError("the top edge lies below -" + std::to_string(kLargest));
+  }
   if (static_cast<std::int64_t>(left) + width > kLargest) {
     throw EPropertyValueError("the right edge, Left + Width, lies past " +
                               std::to_string(kLargest));

@@ -16,9 +16,11 @@ namespace forms::detail {
 // "Font.") of `font`. Returns false for a property a font does not have.
 bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value);
 
-// Refuses, with EPropertyValueError, bounds whose right edge (left + width)
-// or bottom edge (top + height) lies past the largest int: neither the
-// forms nor the platform can place or measure such a rectangle.
+// Refuses, with EPropertyValueError, bounds that leave the coordinate range
+// -2147483647..2147483647: a left or top edge below it, or a right edge
+// (left + width) or bottom edge (top + height) past it. Neither the forms
+// nor the platform can place or measure such a rectangle (Qt's rectangles
+// keep left + width - 1, which the lowest int cannot give).
 void RequireEdgesInRange(int left, int top, int width, int height);
 
 // a * b / c rounded to the nearest whole number, halves away from zero, as
