@@ -6,7 +6,8 @@
 # in the same Xvfb + openbox session of this script's own, one at a time.
 #
 # Usage: scripts/startup-compare.sh
-# Environment: STARTUP_RUNS (default 30) timed runs and STARTUP_MEMORY_RUNS
+# Environment: STARTUP_RUNS (default 40) timed runs per program, taken in
+# STARTUP_ROUNDS (default 4) alternating rounds, and STARTUP_MEMORY_RUNS
 # (default 5) memory runs per program. The hyperfine results are kept in
 # build/release/startup-compare/.
 #
@@ -18,8 +19,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-runs=${STARTUP_RUNS:-30}
+runs=${STARTUP_RUNS:-40}
+rounds=${STARTUP_ROUNDS:-4}
 memory_runs=${STARTUP_MEMORY_RUNS:-5}
+runs_per_round=$(((runs + rounds - 1) / rounds))
+runs=$((runs_per_round * rounds))
 
 scripts/deps.sh build test
 cmake --preset release
@@ -122,17 +126,27 @@ export WORK=$work
 
 # (a) Time from exec to the mapped window. The previous run's window is
 # closed in --prepare, outside the timed part; warm-up runs fill the font and
-# file caches for both programs alike.
-measure_time() {
-  local name=$1 binary=$2 title=$3
-  hyperfine --runs "$runs" --warmup 3 --shell=bash \
+# file caches for both programs alike. The programs take turns, a round of
+# runs each, so that a change in the machine's load meets both alike.
+time_round() {
+  local name=$1 binary=$2 title=$3 round=$4
+  hyperfine --runs "$runs_per_round" --warmup 3 --shell=bash \
     --prepare "$work/close-running '$title'" \
     --cleanup "$work/close-running '$title'" \
-    --export-json "$results/$name.json" --export-csv "$work/$name.csv" \
-    --command-name "$name" \
+    --export-json "$results/$name-$round.json" \
+    --command-name "$name (round $round of $rounds)" \
     "$work/start-until-mapped '$binary' '$title'" >&2
-  # mean and median in milliseconds
-  awk -F, 'NR == 2 { printf "%.1f %.1f %.1f\n", $2 * 1000, $4 * 1000, $3 * 1000 }' "$work/$name.csv"
+  # hyperfine writes one run's seconds a line inside "times": [ ... ].
+  awk '/"times": \[/ { inside = 1; next } inside && /\]/ { inside = 0 }
+       inside { gsub(/[ ,]/, ""); print $0 * 1000 }' "$results/$name-$round.json" >>"$work/$name.ms"
+}
+
+# median mean standard-deviation of the milliseconds in a file
+summarise_ms() {
+  sort -g "$1" | awk '{ v[NR] = $1; sum += $1; squares += $1 * $1 }
+    END { mean = sum / NR; sd = sqrt(squares / NR - mean * mean)
+          median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          printf "%.1f %.1f %.1f\n", median, mean, sd }'
 }
 
 # (b) Peak resident memory, in KiB, of a run that maps the window and is
@@ -169,25 +183,32 @@ measure_memory() {
   sort -n "$work/$name.kib" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-echo "== start-up time: $runs runs each (display $display, openbox)"
-read -r minimal_mean minimal_median minimal_stddev < <(measure_time minimal "$minimal" "$minimal_title")
-read -r program_mean program_median program_stddev < <(measure_time program "$program" "$program_title")
+echo "== start-up time: $runs runs each in $rounds rounds (display $display, openbox)"
+: >"$work/minimal.ms"
+: >"$work/program.ms"
+for round in $(seq "$rounds"); do
+  time_round minimal "$minimal" "$minimal_title" "$round"
+  time_round program "$program" "$program_title" "$round"
+done
+read -r minimal_median minimal_mean minimal_stddev < <(summarise_ms "$work/minimal.ms")
+read -r program_median program_mean program_stddev < <(summarise_ms "$work/program.ms")
 echo "== peak resident memory: $memory_runs runs each"
 read -r minimal_kib minimal_kib_min minimal_kib_max < <(measure_memory minimal "$minimal" "$minimal_title")
 read -r program_kib program_kib_min program_kib_max < <(measure_memory program "$program" "$program_title")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "within the goal" : "MISSES the goal") }'; }
-time_ratio=$(ratio "$program_mean" "$minimal_mean")
+# Medians: a run slowed by something else on the machine moves them least.
+time_ratio=$(ratio "$program_median" "$minimal_median")
 memory_ratio=$(ratio "$program_kib" "$minimal_kib")
 
 echo
-echo "Start-up, exec to mapped window (mean ± standard deviation, median):"
-printf '  minimal Qt window  %8.1f ms ± %5.1f  median %8.1f ms\n' "$minimal_mean" "$minimal_stddev" "$minimal_median"
-printf '  optimization       %8.1f ms ± %5.1f  median %8.1f ms\n' "$program_mean" "$program_stddev" "$program_median"
-echo "  ratio $time_ratio (goal 1.15): $(verdict "$time_ratio" 1.15)"
+echo "Start-up, exec to mapped window, $runs runs each (median; mean ± standard deviation):"
+printf '  minimal Qt window  %8.1f ms  (%.1f ms ± %.1f)\n' "$minimal_median" "$minimal_mean" "$minimal_stddev"
+printf '  optimization       %8.1f ms  (%.1f ms ± %.1f)\n' "$program_median" "$program_mean" "$program_stddev"
+echo "  ratio of the medians $time_ratio (goal 1.15): $(verdict "$time_ratio" 1.15)"
 echo "Peak resident memory (median of $memory_runs, range):"
 printf '  minimal Qt window  %8d KiB  (%d..%d)\n' "$minimal_kib" "$minimal_kib_min" "$minimal_kib_max"
 printf '  optimization       %8d KiB  (%d..%d)\n' "$program_kib" "$program_kib_min" "$program_kib_max"
 echo "  ratio $memory_ratio (goal 1.10): $(verdict "$memory_ratio" 1.10)"
-echo "hyperfine's results: $results/minimal.json, $results/program.json"
+echo "hyperfine's results, a file a round: $results/{minimal,program}-*.json"
