@@ -24,7 +24,7 @@ fi
 
 scripts/deps.sh build test
 cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --build --preset fuzz --parallel "$(nproc)"
 
 findings=build/fuzz/findings
 mkdir -p "$findings"

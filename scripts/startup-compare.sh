@@ -27,7 +27,7 @@ runs=$((runs_per_round * rounds))
 
 scripts/deps.sh build test
 cmake --preset release
-cmake --build --preset release --target optimization minimal_qt_window
+cmake --build --preset release --parallel "$(nproc)" --target optimization minimal_qt_window
 
 program=$repo/build/release/app/optimization
 program_title='Оптимизация'
