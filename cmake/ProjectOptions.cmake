@@ -33,8 +33,23 @@ if(MINGW)
   target_link_options(optimization_static_runtime INTERFACE -static)
 endif()
 
+# With fuzzers on, all of our code carries libFuzzer's coverage
+# instrumentation, so that the fuzzer is guided by the library it calls and
+# not only by its own entry point. The fuzzer executables add the libFuzzer
+# runtime themselves (fuzz/CMakeLists.txt).
+add_library(optimization_fuzzing INTERFACE)
+add_library(optimization::fuzzing ALIAS optimization_fuzzing)
+if(OPTIMIZATION_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "OPTIMIZATION_BUILD_FUZZERS needs clang (libFuzzer); "
+                        "this is ${CMAKE_CXX_COMPILER_ID}. Use the preset 'fuzz'.")
+  endif()
+  target_compile_options(optimization_fuzzing INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(optimization_fuzzing INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Every target of ours links this one.
 add_library(optimization_options INTERFACE)
 add_library(optimization::options ALIAS optimization_options)
 target_link_libraries(optimization_options INTERFACE
-  optimization_warnings optimization_sanitizers optimization_static_runtime)
+  optimization_warnings optimization_sanitizers optimization_static_runtime optimization_fuzzing)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <stdexcept>
 
@@ -24,9 +25,12 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
-    const QIcon icon(QStringLiteral(":/MAINICON"));
-    if (!icon.isNull()) {
-      QApplication::setWindowIcon(icon);
+    // The icon resource is always a PNG image. Said so, it is read at once;
+    // QIcon given only the name would first look it up in the MIME
+    // database, which costs the start-up some 0.9 MB of resident memory.
+    QPixmap icon;
+    if (icon.load(QStringLiteral(":/MAINICON"), "PNG")) {
+      QApplication::setWindowIcon(QIcon(icon));
     }
   }
 

@@ -2,6 +2,10 @@
 #include <QFontMetricsF>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Backend.h"
 
 namespace forms::qt {
@@ -18,7 +22,11 @@ QFont ToQFont(const TFont& font) {
     result.setPixelSize(font.Height);
     const qreal cell = QFontMetricsF(result).height();
     if (cell > 0) {
-      result.setPixelSize(std::max(1, qRound(font.Height * font.Height / cell)));
+      // In floating point: the square of a scaled-up height passes the int
+      // range, and so may the quotient.
+      const double size = static_cast<double>(font.Height) * font.Height / cell;
+      constexpr double kLargest = std::numeric_limits<int>::max();
+      result.setPixelSize(static_cast<int>(std::lround(std::clamp(size, 1.0, kLargest))));
     }
   }
   result.setBold(font.Style.Bold);

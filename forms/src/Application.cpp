@@ -48,6 +48,9 @@ void TApplication::Run() {
       peer_->RunLoop();
     }
   }
+  // The platform's application object ends with the loop, while the program
+  // is still in main: Qt's crashes if it is destroyed only at static
+  // destruction, after the toolkit's own globals have gone.
   Shutdown();
 }
 

@@ -1,5 +1,9 @@
 #include "forms/Control.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "Peers.h"
 #include "PropertyValues.h"
 #include "forms/Form.h"
@@ -18,6 +22,10 @@ void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
 bool TControl::Loading() const { return parent_.Loading(); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+  // Fitting to a caption or scaling may ask for a size that carries the far
+  // edge past the coordinate range; the control then ends where it ends.
+  width = forms::detail::ExtentInRange(left, width);
+  height = forms::detail::ExtentInRange(top, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) {
     return;
   }
@@ -77,7 +85,14 @@ void TControl::ScaleBy(int multiplier, int divisor) {
   const int top = MulDiv(top_, multiplier, divisor);
   const int right = MulDiv(left_ + width_, multiplier, divisor);
   const int bottom = MulDiv(top_ + height_, multiplier, divisor);
-  SetBounds(left, top, right - left, bottom - top);
+  // Both edges may have been held at the end of the int range, the near one
+  // at its low end and the far one at its high end: the size between them
+  // is taken in 64 bits and held in range too.
+  const auto extent = [](int from, int to) {
+    return static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{to} - from, std::numeric_limits<int>::max()));
+  };
+  SetBounds(left, top, extent(left, right), extent(top, bottom));
   AdjustSize();
 }
 
@@ -85,19 +100,23 @@ void TControl::Loaded() { AdjustSize(); }
 
 bool TControl::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
   constexpr std::string_view kFontPrefix = "Font.";
+  const auto setBounds = [this](int left, int top, int width, int height) {
+    forms::detail::RequireEdgesInRange(left, top, width, height);
+    SetBounds(left, top, width, height);
+  };
   if (name == "Left") {
-    SetBounds(value.AsInteger(), top_, width_, height_);
+    setBounds(value.AsInteger(), top_, width_, height_);
   } else if (name == "Top") {
-    SetBounds(left_, value.AsInteger(), width_, height_);
+    setBounds(left_, value.AsInteger(), width_, height_);
   } else if (name == "Width" || name == "Height") {
     const int size = value.AsInteger();
     if (size < 0) {
       throw EPropertyValueError("a size must not be negative");
     }
     if (name == "Width") {
-      SetBounds(left_, top_, size, height_);
+      setBounds(left_, top_, size, height_);
     } else {
-      SetBounds(left_, top_, width_, size);
+      setBounds(left_, top_, width_, size);
     }
   } else if (name == "Caption") {
     SetCaption(value.AsString());

@@ -263,14 +263,18 @@ bool TForm::SetPublishedProperty(std::string_view name, const TPropertyValue& va
     }
     return number;
   };
+  const auto setBounds = [this](int left, int top, int width, int height) {
+    forms::detail::RequireEdgesInRange(left, top, width, height);
+    SetBounds(left, top, width, height);
+  };
   if (name == "Left") {
-    SetBounds(value.AsInteger(), bounds.Top, bounds.Width, bounds.Height);
+    setBounds(value.AsInteger(), bounds.Top, bounds.Width, bounds.Height);
   } else if (name == "Top") {
-    SetBounds(bounds.Left, value.AsInteger(), bounds.Width, bounds.Height);
+    setBounds(bounds.Left, value.AsInteger(), bounds.Width, bounds.Height);
   } else if (name == "Width") {
-    SetBounds(bounds.Left, bounds.Top, positive("a width"), bounds.Height);
+    setBounds(bounds.Left, bounds.Top, positive("a width"), bounds.Height);
   } else if (name == "Height") {
-    SetBounds(bounds.Left, bounds.Top, bounds.Width, positive("a height"));
+    setBounds(bounds.Left, bounds.Top, bounds.Width, positive("a height"));
   } else if (name == "Caption") {
     SetCaption(value.AsString());
   } else if (name == "Color") {

@@ -1,7 +1,9 @@
 #include "PropertyValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -103,13 +105,38 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
   return true;
 }
 
+void RequireEdgesInRange(int left, int top, int width, int height) {
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  if (left < -kLargest) {
+    throw EPropertyValueError("the left edge lies below -" + std::to_string(kLargest));
+  }
+  if (top < -kLargest) {
+    throw EPropertyValueError("the top edge lies below -" + std::to_string(kLargest));
+  }
+  if (static_cast<std::int64_t>(left) + width > kLargest) {
+    throw EPropertyValueError("the right edge, Left + Width, lies past " +
+                              std::to_string(kLargest));
+  }
+  if (static_cast<std::int64_t>(top) + height > kLargest) {
+    throw EPropertyValueError("the bottom edge, Top + Height, lies past " +
+                              std::to_string(kLargest));
+  }
+}
+
 int MulDiv(int a, int b, int c) {
   const std::int64_t product = static_cast<std::int64_t>(a) * b;
   const std::int64_t divisor = c;
   const bool negative = (product < 0) != (divisor < 0);
   const std::int64_t absDivisor = divisor < 0 ? -divisor : divisor;
   const std::int64_t magnitude = ((product < 0 ? -product : product) + absDivisor / 2) / absDivisor;
-  return static_cast<int>(negative ? -magnitude : magnitude);
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  return static_cast<int>(negative ? -std::min(magnitude, kLargest)
+                                   : std::min(magnitude, kLargest));
+}
+
+int ExtentInRange(int origin, int extent) {
+  const std::int64_t room = std::int64_t{std::numeric_limits<int>::max()} - origin;
+  return static_cast<int>(std::min<std::int64_t>(extent, room));
 }
 
 }  // namespace forms::detail
