@@ -3,85 +3,19 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "Backend.h"
+#include "TextRuns.h"
 
 namespace forms::qt {
 namespace {
 
-// One line of text kept as runs of a few hundred characters, each measured
-// once. The captions only ever grow at their end, and may grow to tens of
-// thousands of characters: so a new caption measures just its new tail, and
-// painting draws just the runs that show, instead of laying out the whole
-// line every time.
-class RunCache {
- public:
-  void SetFont(const QFont& font) {
-    font_ = font;
-    runs_.clear();
-    Extend();
-  }
+using Runs = forms::detail::TextRuns<char16_t>;
 
-  void SetText(const QString& text) {
-    if (!text.startsWith(text_)) {
-      runs_.clear();
-    } else if (!runs_.empty() && runs_.back().length < kRunLength) {
-      runs_.pop_back();  // a short last run is measured again, lengthened
-    }
-    text_ = text;
-    Extend();
-  }
-
-  [[nodiscard]] const QString& Text() const { return text_; }
-
-  [[nodiscard]] qreal Width() const {
-    return runs_.empty() ? 0 : runs_.back().x + runs_.back().width;
-  }
-
-  void Paint(QPainter& painter, const QRect& exposed, qreal baseline) const {
-    auto run = std::partition_point(runs_.begin(), runs_.end(),
-                                    [&](const Run& r) { return r.x + r.width < exposed.left(); });
-    for (; run != runs_.end() && run->x <= exposed.right() + 1; ++run) {
-      painter.drawText(QPointF(run->x, baseline), text_.mid(run->start, run->length));
-    }
-  }
-
- private:
-  static constexpr qsizetype kRunLength = 256;
-
-  struct Run {
-    qsizetype start;
-    qsizetype length;
-    qreal x;
-    qreal width;
-  };
-
-  void Extend() {
-    const QFontMetricsF metrics(font_);
-    qsizetype start = runs_.empty() ? 0 : runs_.back().start + runs_.back().length;
-    qreal x = Width();
-    while (start < text_.size()) {
-      qsizetype length = std::min(kRunLength, text_.size() - start);
-      // A run never ends between the halves of a surrogate pair or before a
-      // combining mark: those shape with what precedes them.
-      while (start + length < text_.size() && length > 1 &&
-             (text_[start + length].isLowSurrogate() || text_[start + length].isMark())) {
-        --length;
-      }
-      const qreal width = metrics.horizontalAdvance(text_.mid(start, length));
-      runs_.push_back({start, length, x, width});
-      x += width;
-      start += length;
-    }
-  }
-
-  QFont font_;
-  QString text_;
-  std::vector<Run> runs_;
-};
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 
 // A real QLabel, so that accessibility tools read its text, which paints
 // from the run cache rather than laying out its whole text on every paint.
@@ -89,18 +23,43 @@ class Label final : public QLabel {
  public:
   using QLabel::QLabel;
 
-  RunCache& Runs() { return runs_; }
+  void SetLine(const QString& text) {
+    const QFontMetricsF metrics(font());
+    runs_.Update(View(line_), View(text), [&](std::u16string_view piece) {
+      return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(piece.data()),
+                                               static_cast<qsizetype>(piece.size())));
+    });
+    line_ = text;
+    setText(text);
+  }
+
+  void SetLineFont(const QFont& font) {
+    setFont(font);
+    runs_.Clear();
+    const QString line = line_;
+    line_.clear();
+    SetLine(line);
+  }
+
+  [[nodiscard]] const QString& Line() const { return line_; }
+  [[nodiscard]] qreal LineWidth() const { return runs_.Width(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    runs_.Paint(painter, event->rect(), QFontMetricsF(font()).ascent());
+    const qreal baseline = QFontMetricsF(font()).ascent();
+    runs_.ForEachShowing(
+        event->rect().left(), event->rect().right() + 1, [&](const Runs::Run& run) {
+          painter.drawText(QPointF(run.X, baseline), line_.mid(static_cast<qsizetype>(run.Start),
+                                                               static_cast<qsizetype>(run.Length)));
+        });
   }
 
  private:
-  RunCache runs_;
+  QString line_;
+  Runs runs_;
 };
 
 class LabelPeer final : public forms::detail::ControlPeer {
@@ -120,15 +79,13 @@ class LabelPeer final : public forms::detail::ControlPeer {
   void SetText(const std::string& utf8) override {
     const QString text = ToQString(utf8);
     std::string copy = utf8;
-    label_->Runs().SetText(text);
-    label_->setText(text);
+    label_->SetLine(text);
     utf8_ = std::move(copy);
   }
 
   void SetFont(const TFont& font) override {
     const QFont qfont = ToQFont(font);
-    label_->setFont(qfont);
-    label_->Runs().SetFont(qfont);
+    label_->SetLineFont(qfont);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color));
     label_->setPalette(palette);
@@ -136,7 +93,7 @@ class LabelPeer final : public forms::detail::ControlPeer {
 
   [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
     const QFont font = label_->font();
-    const qreal width = utf8 == utf8_ ? label_->Runs().Width()
+    const qreal width = utf8 == utf8_ ? label_->LineWidth()
                                       : QFontMetricsF(font).horizontalAdvance(ToQString(utf8));
     return {static_cast<int>(std::ceil(width)), LineHeight(font)};
   }

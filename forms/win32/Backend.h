@@ -65,21 +65,23 @@ using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>
 
 // A window's device context for measuring text, with `font` selected into
 // it; both are put back on destruction.
+// A memory device context like the screen's: text measures there as it
+// draws on the screen, and no window's context is fetched for it (which
+// costs a round trip to the window system on every press).
 class MeasuringContext {
  public:
-  MeasuringContext(HWND window, HFONT font)
-      : window_(window), dc_(GetDC(window)), previous_(SelectObject(dc_, font)) {}
+  explicit MeasuringContext(HFONT font)
+      : dc_(CreateCompatibleDC(nullptr)), previous_(SelectObject(dc_, font)) {}
   MeasuringContext(const MeasuringContext&) = delete;
   MeasuringContext& operator=(const MeasuringContext&) = delete;
   ~MeasuringContext() {
     SelectObject(dc_, previous_);
-    ReleaseDC(window_, dc_);
+    DeleteDC(dc_);
   }
 
   [[nodiscard]] HDC Handle() const { return dc_; }
 
  private:
-  HWND window_;
   HDC dc_;
   HGDIOBJ previous_;
 };
@@ -92,7 +94,7 @@ class MeasuringContext {
 [[nodiscard]] UniqueFont CreateNativeFont(const TFont& font);
 // The advance width of `text` on one line in `font`, and the font's cell
 // height, as `window`'s device context measures them.
-[[nodiscard]] forms::detail::TSize MeasureText(HWND window, HFONT font, std::wstring_view text);
+[[nodiscard]] forms::detail::TSize MeasureText(HFONT font, std::wstring_view text);
 
 // ---------------------------------------------------------------------------
 // The form's client area and the native controls on it (FormPeer.cpp).
@@ -109,6 +111,10 @@ class ChildControl {
   // or left of and above it where the form clipped the window to its
   // visible part.
   virtual void Placed(POINT origin) noexcept { (void)origin; }
+  // True for a control that draws itself from its origin and may be cut to
+  // the part of it that shows: its window then keeps its size while its
+  // text grows past the client area, and the press moves no window.
+  [[nodiscard]] virtual bool ClipsToClient() const noexcept { return false; }
   // Paints an owner-drawn control.
   virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
 

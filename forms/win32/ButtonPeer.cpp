@@ -39,7 +39,7 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
   void SetFont(const TFont& font) override { font_.Apply(window_.Handle(), font); }
 
   [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
-    return forms::win32::MeasureText(window_.Handle(), font_.Handle(), ToWide(utf8));
+    return forms::win32::MeasureText(font_.Handle(), ToWide(utf8));
   }
 
   void SetFocus() override {

@@ -66,6 +66,11 @@ struct ScrollState {
   int Page = 0;      // the visible part of it
   int Position = 0;  // how far the controls are scrolled
   bool Visible = false;
+  // What the native bar was last given. Every press changes the extent, and
+  // telling a bar what it already shows costs a repaint of the frame.
+  SCROLLINFO Applied{};
+  bool AppliedVisible = false;
+  bool Known = false;
 };
 
 // The form's top-level window. Its client area is the form's: the controls
@@ -119,6 +124,7 @@ class FormWindow final : public ClientArea {
     info.fMask = SIF_POS;
     info.nPos = clamped;
     SetScrollInfo(handle_, NativeBar(axis), &info, TRUE);
+    bar.Applied.nPos = clamped;
     PlaceChildren();
   }
 
@@ -238,6 +244,8 @@ class FormWindow final : public ClientArea {
     HWND Handle;
     ChildControl* Control;
     TRect Bounds;
+    RECT Placed{};  // where the native window stands now
+    bool Known = false;
   };
 
   static constexpr std::size_t Index(TScrollAxis axis) {
@@ -255,7 +263,7 @@ class FormWindow final : public ClientArea {
     return found == children_.end() ? nullptr : &*found;
   }
 
-  void Place(const Child& child) const {
+  void Place(Child& child) {
     const ScrollState& horizontal = bars_[Index(TScrollAxis::Horizontal)];
     const ScrollState& vertical = bars_[Index(TScrollAxis::Vertical)];
     const RECT scrolled{child.Bounds.Left - horizontal.Position,
@@ -263,7 +271,7 @@ class FormWindow final : public ClientArea {
                         child.Bounds.Left - horizontal.Position + child.Bounds.Width,
                         child.Bounds.Top - vertical.Position + child.Bounds.Height};
     RECT native = scrolled;
-    if (std::min(scrolled.left, scrolled.top) < -kNativeReach ||
+    if (child.Control->ClipsToClient() || std::min(scrolled.left, scrolled.top) < -kNativeReach ||
         std::max(scrolled.right, scrolled.bottom) > kNativeReach) {
       RECT client{};
       GetClientRect(handle_, &client);
@@ -272,12 +280,19 @@ class FormWindow final : public ClientArea {
       }
     }
     child.Control->Placed({scrolled.left - native.left, scrolled.top - native.top});
+    // A press moves and widens only the labels that changed; the others
+    // are not asked to move to where they are.
+    if (child.Known && EqualRect(&child.Placed, &native) != FALSE) {
+      return;
+    }
+    child.Placed = native;
+    child.Known = true;
     SetWindowPos(child.Handle, nullptr, native.left, native.top, native.right - native.left,
                  native.bottom - native.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  void PlaceChildren() const {
-    for (const Child& child : children_) {
+  void PlaceChildren() {
+    for (Child& child : children_) {
       Place(child);
     }
   }
@@ -325,8 +340,20 @@ class FormWindow final : public ClientArea {
     info.nMax = visible ? bar.Extent - 1 : 0;
     info.nPage = visible ? static_cast<UINT>(bar.Page) : 0U;
     info.nPos = bar.Position;
-    SetScrollInfo(handle_, NativeBar(axis), &info, TRUE);
-    ShowScrollBar(handle_, NativeBar(axis), visible ? TRUE : FALSE);
+    const bool same = bar.Known && bar.Applied.nMax == info.nMax &&
+                      bar.Applied.nPage == info.nPage && bar.Applied.nPos == info.nPos;
+    if (!same) {
+      // The frame is repainted once the press is over, not at each label
+      // that changed the range.
+      SetScrollInfo(handle_, NativeBar(axis), &info, FALSE);
+      RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      bar.Applied = info;
+    }
+    if (!bar.Known || bar.AppliedVisible != visible) {
+      ShowScrollBar(handle_, NativeBar(axis), visible ? TRUE : FALSE);
+      bar.AppliedVisible = visible;
+    }
+    bar.Known = true;
   }
 
   void Scroll(TScrollAxis axis, WORD request) {
@@ -441,7 +468,7 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] int TextHeight(const TFont& font) const override {
     const UniqueFont native = CreateNativeFont(font);
-    const MeasuringContext context(window_.Handle(), native.get());
+    const MeasuringContext context(native.get());
     SIZE extent{};
     GetTextExtentPoint32W(context.Handle(), L"0", 1, &extent);
     return static_cast<int>(extent.cy);

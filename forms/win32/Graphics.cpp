@@ -37,8 +37,8 @@ UniqueFont CreateNativeFont(const TFont& font) {
   return created;
 }
 
-forms::detail::TSize MeasureText(HWND window, HFONT font, std::wstring_view text) {
-  const MeasuringContext context(window, font);
+forms::detail::TSize MeasureText(HFONT font, std::wstring_view text) {
+  const MeasuringContext context(font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(context.Handle(), &metrics);
   SIZE extent{};

@@ -39,9 +39,14 @@ TEST_F(MainWindowTest, PressesThatWidenALabelPastTheClientAreaBringAHorizontalBa
   EXPECT_FALSE(HasBar(Window(), WS_VSCROLL));
 
   HWND label = Child(L"1 способ:");
-  const RECT unscrolled = RectInParent(label);
+  // A label's window covers only the part of it that shows; the label
+  // itself reaches past the client area.
+  const RECT unscrolled{Form1->lbl1->Left(), Form1->lbl1->Top(),
+                        Form1->lbl1->Left() + Form1->lbl1->Width(),
+                        Form1->lbl1->Top() + Form1->lbl1->Height()};
   const RECT client = ClientRect(Window());
   EXPECT_GT(unscrolled.right, client.right);
+  EXPECT_EQ(RectInParent(label).right, client.right);
   RECT outer{};
   GetWindowRect(Window(), &outer);
   EXPECT_EQ(outer.right - outer.left, 186) << "the window itself does not grow";
@@ -137,8 +142,7 @@ TEST_F(MainWindowTest, AWindowSmallerThanItsControlsShowsBothBars) {
   ASSERT_TRUE(HasBar(Window(), WS_VSCROLL));
 
   HWND total = Child(L"Всего:");
-  const RECT unscrolled = RectInParent(total);
-  EXPECT_EQ(BarInfo(Window(), SB_VERT).nMax + 1, unscrolled.bottom);
+  EXPECT_EQ(BarInfo(Window(), SB_VERT).nMax + 1, Form1->lbl4->Top() + Form1->lbl4->Height());
   EXPECT_EQ(BarInfo(Window(), SB_HORZ).nMax + 1, 16 + 137) << "the button is the widest";
   Scroll(Window(), WM_VSCROLL, SB_BOTTOM);
   EXPECT_EQ(RectInParent(total).bottom, ClientRect(Window()).bottom);

@@ -39,19 +39,36 @@ HWND WindowOf(const TForm& form) {
   return window;
 }
 
+struct PointSearch {
+  POINT point;
+  HWND found;
+};
+
+// Allocates nothing: a press under test may be made to run out of memory,
+// and nothing may unwind through Windows' enumeration.
+BOOL CALLBACK MatchChildAt(HWND child, LPARAM data) noexcept {
+  auto* search = reinterpret_cast<PointSearch*>(data);
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  if (PtInRect(&rect, search->point) != FALSE) {
+    search->found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The child window standing where `control` stands, scrolling considered.
 HWND ChildOf(const TControl& control) {
   TForm& form = control.Parent();
-  HWND window = WindowOf(form);
-  const int x = control.Left() - form.HorzScrollBar().Position() + 1;
-  const int y = control.Top() - form.VertScrollBar().Position() + 1;
-  for (const win32_test::NativeChild& child : win32_test::Children(window)) {
-    const RECT rect = win32_test::RectInParent(child.Handle);
-    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
-      return child.Handle;
-    }
+  PointSearch search{{control.Left() - form.HorzScrollBar().Position() + 1,
+                      control.Top() - form.VertScrollBar().Position() + 1},
+                     nullptr};
+  EnumChildWindows(WindowOf(form), &MatchChildAt, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) {
+    throw std::logic_error("no child window at the control's place");
   }
-  throw std::logic_error("no child window at the control's place");
+  return search.found;
 }
 
 COLORREF ColorOf(TColor color) {
@@ -59,7 +76,7 @@ COLORREF ColorOf(TColor color) {
                               : RGB(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-BOOL CALLBACK MatchErrorBox(HWND window, LPARAM data) {
+BOOL CALLBACK MatchErrorBox(HWND window, LPARAM data) noexcept {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
