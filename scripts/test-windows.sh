@@ -87,7 +87,8 @@ for resource in 'rcdata *Name: "TFORM1"' 'group icon *Name: "MAINICON"' 'Type: 2
 done
 
 # --- End to end: the installed program under wine, driven with xdotool. --
-wine "$exe" &
+# Arguments are ignored by the program: these change nothing it shows.
+wine "$exe" /maximize --reverse ignored.txt &
 program_pid=$!
 window=""
 for _ in $(seq 300); do
