@@ -71,21 +71,19 @@ void TApplication::DestroyForms() noexcept {
 void TApplication::HandleException(TObject* sender) noexcept {
   // A report that itself fails has nobody left to tell: noexcept ends the
   // program then rather than let the failure unwind through the toolkit.
-  try {
-    throw;
-  } catch (const std::exception& exception) {
+  const auto report = [&](const std::exception& exception) {
     if (OnException) {
       OnException(sender, exception);
     } else {
       ShowException(exception);
     }
+  };
+  try {
+    throw;
+  } catch (const std::exception& exception) {
+    report(exception);
   } catch (...) {
-    const std::runtime_error unknown("An exception of unknown type was raised.");
-    if (OnException) {
-      OnException(sender, unknown);
-    } else {
-      ShowException(unknown);
-    }
+    report(std::runtime_error("An exception of unknown type was raised."));
   }
 }
 

@@ -74,9 +74,7 @@ void TControl::ApplyFont() {
 void TControl::ScaleBy(int multiplier, int divisor) {
   using forms::detail::MulDiv;
   if (!parentFont_) {
-    TFont scaled = font_;
-    scaled.Height = MulDiv(font_.Height, multiplier, divisor);
-    font_ = scaled;
+    font_.Height = MulDiv(font_.Height, multiplier, divisor);
     peer_->SetFont(font_);
   }
   // Right and bottom edges scale like positions, so that neighbours that

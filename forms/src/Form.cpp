@@ -41,20 +41,17 @@ class LoadingScope {
 
 }  // namespace
 
-int TControlScrollBar::Position() const {
-  return form_.Peer().ScrollPosition(kind_ == TKind::Horizontal ? TScrollAxis::Horizontal
-                                                                : TScrollAxis::Vertical);
+TScrollAxis TControlScrollBar::Axis() const {
+  return kind_ == TKind::Horizontal ? TScrollAxis::Horizontal : TScrollAxis::Vertical;
 }
+
+int TControlScrollBar::Position() const { return form_.Peer().ScrollPosition(Axis()); }
 
 void TControlScrollBar::SetPosition(int position) {
-  form_.Peer().SetScrollPosition(
-      kind_ == TKind::Horizontal ? TScrollAxis::Horizontal : TScrollAxis::Vertical, position);
+  form_.Peer().SetScrollPosition(Axis(), position);
 }
 
-bool TControlScrollBar::IsScrollBarVisible() const {
-  return form_.Peer().ScrollBarVisible(kind_ == TKind::Horizontal ? TScrollAxis::Horizontal
-                                                                  : TScrollAxis::Vertical);
-}
+bool TControlScrollBar::IsScrollBarVisible() const { return form_.Peer().ScrollBarVisible(Axis()); }
 
 TForm::TForm(TComponent* owner) : TComponent(owner), peer_(Application->Peer().CreateForm(*this)) {
   peer_->SetColor(color_);
@@ -195,14 +192,23 @@ void TForm::ReadObject(const TObjectDescription& object, std::string_view source
     throw EFormDescriptionError(source, position, problem);
   };
 
-  for (const TPropertyAssignment& property : object.Properties) {
+  // Sets one property through `set`, which answers false for a name it does
+  // not know; a value that does not suit is reported where the value stands.
+  const auto apply = [&](const TPropertyAssignment& property, std::string_view kind,
+                         std::string_view className, const auto& set) {
     try {
-      if (!SetPublishedProperty(property.Name, property.Value)) {
-        fail(property.Position, "unknown property '" + property.Name + "' of " + object.ClassName);
+      if (!set()) {
+        fail(property.Position, std::string("unknown ") + std::string(kind) + " '" + property.Name +
+                                    "' of " + std::string(className));
       }
     } catch (const EPropertyValueError& error) {
       fail(property.Value.Position, property.Name + ": " + error.what());
     }
+  };
+
+  for (const TPropertyAssignment& property : object.Properties) {
+    apply(property, "property", object.ClassName,
+          [&] { return SetPublishedProperty(property.Name, property.Value); });
   }
 
   for (const TObjectDescription& child : object.Children) {
@@ -226,24 +232,20 @@ void TForm::ReadObject(const TObjectDescription& object, std::string_view source
     }
 
     for (const TPropertyAssignment& property : child.Properties) {
-      const bool isEvent = property.Name.starts_with("On");
-      try {
-        if (isEvent) {
-          const std::string& handlerName = property.Value.AsIdentifier();
-          const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
-          if (method == nullptr) {
-            fail(property.Value.Position,
-                 "no published method '" + handlerName + "' in " + published.ClassName());
-          }
-          if (!control.SetPublishedEvent(property.Name, method->Handler)) {
-            fail(property.Position, "unknown event '" + property.Name + "' of " + child.ClassName);
-          }
-        } else if (!control.SetPublishedProperty(property.Name, property.Value)) {
-          fail(property.Position, "unknown property '" + property.Name + "' of " + child.ClassName);
-        }
-      } catch (const EPropertyValueError& error) {
-        fail(property.Value.Position, property.Name + ": " + error.what());
+      if (!property.Name.starts_with("On")) {
+        apply(property, "property", child.ClassName,
+              [&] { return control.SetPublishedProperty(property.Name, property.Value); });
+        continue;
       }
+      apply(property, "event", child.ClassName, [&] {
+        const std::string& handlerName = property.Value.AsIdentifier();
+        const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
+        if (method == nullptr) {
+          fail(property.Value.Position,
+               "no published method '" + handlerName + "' in " + published.ClassName());
+        }
+        return control.SetPublishedEvent(property.Name, method->Handler);
+      });
     }
 
     if (!child.Children.empty()) {

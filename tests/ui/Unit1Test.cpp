@@ -6,18 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "Captions.h"
 #include "Driver.h"
 #include "forms/Application.h"
 
 namespace {
-
-std::string Repeated(const std::string& digits, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    text += digits;
-  }
-  return text;
-}
 
 class MainForm : public ::testing::Test {
  protected:
@@ -27,11 +20,13 @@ class MainForm : public ::testing::Test {
     test_driver::Settle();
   }
 
+  // Label by label, so that a failure names the caption that is wrong.
   void ExpectCaptionsAfterPresses(int presses) const {
-    EXPECT_EQ(form->lbl1->Caption(), "1 способ:" + Repeated("20", presses));
-    EXPECT_EQ(form->lbl2->Caption(), "2 способ:" + Repeated("20", presses));
-    EXPECT_EQ(form->lbl3->Caption(), "3 способ:" + Repeated("30", presses));
-    EXPECT_EQ(form->lbl4->Caption(), "Всего:" + Repeated("70", presses));
+    const Captions expected = Captions::AfterPresses(presses);
+    EXPECT_EQ(form->lbl1->Caption(), expected.lbl1);
+    EXPECT_EQ(form->lbl2->Caption(), expected.lbl2);
+    EXPECT_EQ(form->lbl3->Caption(), expected.lbl3);
+    EXPECT_EQ(form->lbl4->Caption(), expected.lbl4);
   }
 
   std::unique_ptr<TForm1> form;

@@ -17,7 +17,8 @@ struct TObjectDescription;
 
 namespace forms::detail {
 class FormPeer;
-}
+enum class TScrollAxis;
+}  // namespace forms::detail
 
 // One of the form's automatic scroll bars. Range is the extent of the
 // controls along its axis; the bar shows while the range passes the client
@@ -33,6 +34,7 @@ class TControlScrollBar {
   friend class TForm;
   enum class TKind { Horizontal, Vertical };
   TControlScrollBar(TForm& form, TKind kind) : form_(form), kind_(kind) {}
+  [[nodiscard]] forms::detail::TScrollAxis Axis() const;
 
   TForm& form_;
   TKind kind_;
