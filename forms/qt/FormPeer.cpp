@@ -41,7 +41,8 @@ class FormWindow final : public QScrollArea {
       QScrollBar* bar = Bar(axis);
       bar->setSingleStep(forms::detail::TScrollModel::kLineStep);
       QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
-        forms::detail::DispatchEvent(&form_, [this, axis, position] { form_.ScrollTo(axis, position); });
+        forms::detail::DispatchEvent(&form_,
+                                     [this, axis, position] { form_.ScrollTo(axis, position); });
       });
     }
   }

@@ -31,7 +31,7 @@ bool StartsOnCharacterBoundary(std::string_view before, std::string_view appende
     return trailing == 0;
   }
   const auto lead = static_cast<unsigned char>(before[index - 1]);
-  const std::size_t announced = lead < 0x80U   ? 0
+  const std::size_t announced = lead < 0x80U    ? 0
                                 : lead >= 0xF0U ? 3
                                 : lead >= 0xE0U ? 2
                                 : lead >= 0xC0U ? 1
@@ -166,15 +166,13 @@ const forms::detail::TPropertyTable& TControl::PublishedProperties() const {
 const forms::detail::TPropertyTable& TControl::ControlProperties() {
   using forms::detail::TPropertyTable;
   static const TPropertyTable table = [] {
-    TPropertyTable properties = forms::detail::AddTextProperties<TControl>(
-        forms::detail::AddBoundsProperties<TControl>(
-            TPropertyTable(), 0,
-            [](const TControl& control) {
-              return forms::detail::TRect{control.left_, control.top_, control.width_,
-                                          control.height_};
-            }));
-    return std::move(properties).Add<TControl>(
-        "ParentFont", [](TControl& control, const TPropertyValue& value) {
+    TPropertyTable properties = forms::detail::AddTextProperties<
+        TControl>(forms::detail::AddBoundsProperties<TControl>(
+        TPropertyTable(), 0, [](const TControl& control) {
+          return forms::detail::TRect{control.left_, control.top_, control.width_, control.height_};
+        }));
+    return std::move(properties)
+        .Add<TControl>("ParentFont", [](TControl& control, const TPropertyValue& value) {
           control.SetParentFont(value.AsBoolean());
         });
   }();

@@ -355,13 +355,12 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
     return number;
   };
   static const TPropertyTable table =
-      forms::detail::AddTextProperties<TForm>(forms::detail::AddBoundsProperties<TForm>(
-                                                  TPropertyTable(), 1,
-                                                  [](const TForm& form) {
-                                                    return forms::detail::TRect{
-                                                        form.left_, form.top_, form.width_,
-                                                        form.height_};
-                                                  }))
+      forms::detail::AddTextProperties<TForm>(
+          forms::detail::AddBoundsProperties<TForm>(
+              TPropertyTable(), 1,
+              [](const TForm& form) {
+                return forms::detail::TRect{form.left_, form.top_, form.width_, form.height_};
+              }))
           .Add<TForm>("Color",
                       [](TForm& form, const TPropertyValue& value) {
                         form.SetColor(forms::detail::ColorFromValue(value));
@@ -370,10 +369,9 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
                       [](TForm& form, const TPropertyValue& value) {
                         form.SetAutoScroll(value.AsBoolean());
                       })
-          .Add<TForm>("Scaled",
-                      [](TForm& form, const TPropertyValue& value) {
-                        form.scaled_ = value.AsBoolean();
-                      })
+          .Add<TForm>(
+              "Scaled",
+              [](TForm& form, const TPropertyValue& value) { form.scaled_ = value.AsBoolean(); })
           // The order of a creation event against construction; this layer
           // runs no creation events, so there is nothing for it to order.
           .Add<TForm>("OldCreateOrder",

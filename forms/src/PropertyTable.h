@@ -93,7 +93,8 @@ TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, B
                             })
       .template Add<Object>("Width",
                             [set, size](Object& object, const TPropertyValue& value) {
-                              set(object, [&](TRect& rect) { rect.Width = size(value, "a width"); });
+                              set(object,
+                                  [&](TRect& rect) { rect.Width = size(value, "a width"); });
                             })
       .template Add<Object>("Height", [set, size](Object& object, const TPropertyValue& value) {
         set(object, [&](TRect& rect) { rect.Height = size(value, "a height"); });
@@ -108,12 +109,12 @@ TPropertyTable&& AddTextProperties(TPropertyTable&& table) {
     object.SetCaption(value.AsString());
   });
   for (const std::string_view part : kFontProperties) {
-    std::move(table).template Add<Object>(
-        "Font." + std::string(part), [part](Object& object, const TPropertyValue& value) {
-          TFont font = object.Font();
-          SetFontProperty(font, part, value);
-          object.SetFont(font);
-        });
+    std::move(table).template Add<Object>("Font." + std::string(part),
+                                          [part](Object& object, const TPropertyValue& value) {
+                                            TFont font = object.Font();
+                                            SetFontProperty(font, part, value);
+                                            object.SetFont(font);
+                                          });
   }
   return std::move(table);
 }

@@ -41,9 +41,7 @@ class TScrollModel {
   // With `autoScroll` off no bar shows. Returns true when anything changed.
   bool Update(TSize extent, TSize client, TSize bar, bool autoScroll);
 
-  [[nodiscard]] const TScrollAxisState& Axis(TScrollAxis axis) const {
-    return axes_[Index(axis)];
-  }
+  [[nodiscard]] const TScrollAxisState& Axis(TScrollAxis axis) const { return axes_[Index(axis)]; }
   // The client area less the bars that show.
   [[nodiscard]] TSize VisibleClient() const {
     return {Axis(TScrollAxis::Horizontal).Page, Axis(TScrollAxis::Vertical).Page};

@@ -42,8 +42,9 @@ class TextRuns {
   void Update(View text, std::size_t unchanged, const Measure& measure) {
     unchanged = std::min(unchanged, text.size());
     // The runs that lie wholly within the unchanged part stay.
-    const auto kept = std::partition_point(
-        runs_.begin(), runs_.end(), [&](const Run& run) { return run.Start + run.Length <= unchanged; });
+    const auto kept = std::partition_point(runs_.begin(), runs_.end(), [&](const Run& run) {
+      return run.Start + run.Length <= unchanged;
+    });
     const auto keep = static_cast<std::size_t>(kept - runs_.begin());
     std::size_t start = keep == 0 ? 0 : runs_[keep - 1].Start + runs_[keep - 1].Length;
     double x = keep == 0 ? 0 : runs_[keep - 1].X + runs_[keep - 1].Width;
