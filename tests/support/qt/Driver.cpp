@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -32,9 +33,30 @@ bool PressKey(TForm& form, TKey key) {
   if (window == nullptr || window->focusWidget() == nullptr) {
     return false;
   }
-  QTest::keyClick(window->focusWidget(), key == TKey::Enter ? Qt::Key_Return : Qt::Key_Space);
+  const Qt::Key qtKey = key == TKey::Enter    ? Qt::Key_Return
+                        : key == TKey::Space  ? Qt::Key_Space
+                        : key == TKey::Tab    ? Qt::Key_Tab
+                        : key == TKey::Escape ? Qt::Key_Escape
+                                              : Qt::Key_A;
+  QTest::keyClick(window->focusWidget(), qtKey);
   Settle();
   return true;
+}
+
+TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
+  QScrollArea* window = WindowOf(form);
+  if (window == nullptr) {
+    throw std::logic_error("the form has no window");
+  }
+  Settle();
+  const QScrollBar* bar =
+      axis == TAxis::Horizontal ? window->horizontalScrollBar() : window->verticalScrollBar();
+  // A bar that does not show still keeps a range of its own; it scrolls
+  // nothing.
+  if (!bar->isVisible()) {
+    return {false, 0, 0, 0};
+  }
+  return {true, bar->maximum(), bar->pageStep(), bar->value()};
 }
 
 void ClickWithMouse(TControl& control) {

@@ -14,22 +14,8 @@
 namespace test_driver {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
+using win32_test::Narrow;
+using win32_test::Wide;
 
 HWND WindowOf(const TForm& form) {
   HWND window = win32_test::FindThreadWindow(Wide(form.Caption()));
@@ -58,8 +44,12 @@ BOOL CALLBACK MatchChildAt(HWND child, LPARAM data) noexcept {
   return TRUE;
 }
 
+}  // namespace
+}  // namespace test_driver
+
 // The child window standing where `control` stands, scrolling considered.
-HWND ChildOf(const TControl& control) {
+HWND win32_test::HandleOf(const TControl& control) {
+  using namespace test_driver;
   TForm& form = control.Parent();
   PointSearch search{{control.Left() - form.HorzScrollBar().Position() + 1,
                       control.Top() - form.VertScrollBar().Position() + 1},
@@ -70,6 +60,11 @@ HWND ChildOf(const TControl& control) {
   }
   return search.found;
 }
+
+namespace test_driver {
+namespace {
+
+HWND ChildOf(const TControl& control) { return win32_test::HandleOf(control); }
 
 COLORREF ColorOf(TColor color) {
   return IsSystemColor(color) ? GetSysColor(SystemColorIndex(color))
@@ -112,8 +107,28 @@ bool PressKey(TForm& form, TKey key) {
   if (focused == nullptr || (focused != window && !IsChild(window, focused))) {
     return false;
   }
-  win32_test::PressKey(key == TKey::Enter ? VK_RETURN : VK_SPACE);
+  const WORD virtualKey = key == TKey::Enter    ? VK_RETURN
+                          : key == TKey::Space  ? VK_SPACE
+                          : key == TKey::Tab    ? VK_TAB
+                          : key == TKey::Escape ? VK_ESCAPE
+                                                : static_cast<WORD>('A');
+  win32_test::PressKey(virtualKey);
   return true;
+}
+
+TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
+  HWND window = WindowOf(form);
+  Settle();
+  const DWORD style = win32_test::Style(window);
+  if ((style & (axis == TAxis::Horizontal ? WS_HSCROLL : WS_VSCROLL)) == 0) {
+    return {false, 0, 0, 0};
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, axis == TAxis::Horizontal ? SB_HORZ : SB_VERT, &info);
+  const int page = static_cast<int>(info.nPage);
+  return {true, info.nMax + 1 - page, page, info.nPos};
 }
 
 void ClickWithMouse(TControl& control) { win32_test::ClickMouse(ChildOf(control)); }
