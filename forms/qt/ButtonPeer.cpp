@@ -25,7 +25,7 @@ class PushButton final : public QPushButton {
   }
 };
 
-class ButtonPeer final : public forms::detail::ControlPeer {
+class ButtonPeer final : public forms::detail::ButtonPeer {
  public:
   ButtonPeer(TButton& button, QWidget& client) : button_(std::make_unique<PushButton>(&client)) {
     button_->setFocusPolicy(Qt::StrongFocus);
@@ -71,7 +71,7 @@ class ButtonPeer final : public forms::detail::ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, QWidget& client) {
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWidget& client) {
   return std::make_unique<ButtonPeer>(button, client);
 }
 

@@ -143,16 +143,13 @@ class LabelPeer final : public forms::detail::ControlPeer {
     return {static_cast<int>(std::ceil(width)), LineHeight(label_->font())};
   }
 
-  void SetFocus() override {}
-  [[nodiscard]] bool Focused() const override { return false; }
-
  private:
   std::unique_ptr<Label> label_;
 };
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel&, QWidget& client) {
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(QWidget& client) {
   return std::make_unique<LabelPeer>(client);
 }
 
