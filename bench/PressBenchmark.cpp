@@ -22,15 +22,6 @@
 
 namespace {
 
-// The captions as they stand after `presses` presses.
-void SetCaptionsAfter(TForm1& form, std::int64_t presses) {
-  const Captions captions = Captions::AfterPresses(static_cast<long>(presses));
-  form.lbl1->SetCaption(captions.lbl1);
-  form.lbl2->SetCaption(captions.lbl2);
-  form.lbl3->SetCaption(captions.lbl3);
-  form.lbl4->SetCaption(captions.lbl4);
-}
-
 void BM_SearchAlone(benchmark::State& state) {
   for (auto _ : state) {
     TSolution last{};
@@ -48,7 +39,7 @@ void BM_Press(benchmark::State& state) {
   Application->ProcessMessages();
   for (auto _ : state) {
     state.PauseTiming();
-    SetCaptionsAfter(*form, earlier);
+    Captions::AfterPresses(static_cast<long>(earlier)).SetOn(*form);
     Application->ProcessMessages();
     state.ResumeTiming();
 

@@ -31,11 +31,7 @@ int main(int argc, char** argv) {
   {
     const auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
-    const Captions captions = Captions::AfterPresses(earlier);
-    form->lbl1->SetCaption(captions.lbl1);
-    form->lbl2->SetCaption(captions.lbl2);
-    form->lbl3->SetCaption(captions.lbl3);
-    form->lbl4->SetCaption(captions.lbl4);
+    Captions::AfterPresses(earlier).SetOn(*form);
     Application->ProcessMessages();
     MeasuredPress(*form);
   }

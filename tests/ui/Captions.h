@@ -24,6 +24,14 @@ struct Captions {
             Repeated("3 способ:", "30", presses), Repeated("Всего:", "70", presses)};
   }
 
+  // Writes these captions to the form's labels.
+  void SetOn(TForm1& form) const {
+    form.lbl1->SetCaption(lbl1);
+    form.lbl2->SetCaption(lbl2);
+    form.lbl3->SetCaption(lbl3);
+    form.lbl4->SetCaption(lbl4);
+  }
+
   static Captions Of(const TForm1& form) {
     return {form.lbl1->Caption(), form.lbl2->Caption(), form.lbl3->Caption(), form.lbl4->Caption()};
   }
