@@ -4,16 +4,18 @@
 // program's peak resident memory and exit status.
 //
 //   startup_probe [--title TITLE] [--timeout SECONDS] [--settle MILLISECONDS]
-//                 PROGRAM [ARGUMENT...]
+//                 [--then COMMAND] PROGRAM [ARGUMENT...]
 //
 // Prints one line: "<milliseconds to the mapped window> <peak KiB> <exit
 // status>". The window is the first top-level window that becomes viewable
 // with the title TITLE (any title if none is given) and, where it says whose
 // it is (_NET_WM_PID), belongs to the started process. --settle waits that
 // long after the map before closing, so that the first paint is part of the
-// run. Every wait is bounded by --timeout (default 20 s); running out of it,
-// or a program that ends before its window shows, is an error that says
-// which, with exit status 1.
+// run. --then runs COMMAND with the program's process id as its one argument
+// once the window has settled, and waits for it before closing the window
+// (to have a profiler dump its counts, say). Every wait is bounded by --timeout (default 20 s);
+// running out of it, or a program that ends before its window shows, is an error that says which,
+// with exit status 1.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -188,6 +190,7 @@ struct Options {
   std::optional<std::string> title;
   std::chrono::milliseconds timeout{20'000};
   std::chrono::milliseconds settle{0};
+  std::optional<std::string> then;
   char** command = nullptr;
 };
 
@@ -221,6 +224,8 @@ Options ParseOptions(int argc, char** argv) {
     } else if (option == "--settle") {
       options.settle = std::chrono::milliseconds(NumberArgument(argv[at], argv[at + 1]));
       ++at;
+    } else if (option == "--then") {
+      options.then = argv[++at];
     } else {
       Fail("unknown option " + std::string(option));
     }
@@ -228,7 +233,7 @@ Options ParseOptions(int argc, char** argv) {
   if (at >= argc) {
     Fail(
         "usage: startup_probe [--title TITLE] [--timeout SECONDS] [--settle MILLISECONDS] "
-        "PROGRAM [ARGUMENT...]");
+        "[--then COMMAND] PROGRAM [ARGUMENT...]");
   }
   options.command = argv + at;
   return options;
@@ -259,6 +264,39 @@ std::string Describe(int status) {
     return std::string("signal ") + strsignal(WTERMSIG(status));
   }
   return "status " + std::to_string(status);
+}
+
+// Runs `command` with `child`'s process id as its argument and waits for
+// it, at most `timeout`.
+void RunWith(const std::string& command, pid_t child, std::chrono::milliseconds timeout) {
+  std::string pid = std::to_string(child);
+  const pid_t helper = fork();
+  if (helper < 0) {
+    Fail(std::string("cannot start a process: ") + std::strerror(errno));
+  }
+  if (helper == 0) {
+    std::string name = command;
+    char* arguments[] = {name.data(), pid.data(), nullptr};
+    execvp(arguments[0], arguments);
+    std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", arguments[0], std::strerror(errno));
+    _exit(127);
+  }
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(helper, &status, WNOHANG) == helper) {
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Fail(command + " ended with " + Describe(status));
+      }
+      return;
+    }
+    if (Clock::now() >= deadline) {
+      kill(helper, SIGKILL);
+      waitpid(helper, nullptr, 0);
+      Fail(command + " did not end within " + std::to_string(timeout.count() / 1000) + " s");
+    }
+    usleep(5000);
+  }
 }
 
 // Waits for X events until `deadline`, at most a few milliseconds at a time
@@ -362,6 +400,12 @@ int main(int argc, char** argv) {
       Fail(program + " ended (" + Describe(ended->status) + ") while its window was showing");
     }
     AwaitEvents(display, settled);
+  }
+  if (options.then) {
+    RunWith(*options.then, child, options.timeout);
+    if (const auto ended = Reap(child)) {
+      Fail(program + " ended (" + Describe(ended->status) + ") while " + *options.then + " ran");
+    }
   }
   if (!display.TakesDeleteWindow(*mapped)) {
     kill(child, SIGKILL);
