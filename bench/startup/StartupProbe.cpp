@@ -41,7 +41,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The started program while it runs: a failed measurement does not leave it
+// behind.
+pid_t runningChild = 0;
+
 [[noreturn]] void Fail(const std::string& message) {
+  if (runningChild > 0) {
+    kill(runningChild, SIGKILL);
+    waitpid(runningChild, nullptr, 0);
+  }
   std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
   std::exit(1);
 }
@@ -252,6 +260,7 @@ std::optional<Ended> Reap(pid_t child) {
   if (reaped != child) {
     return std::nullopt;
   }
+  runningChild = 0;
   // ru_maxrss is in KiB on Linux.
   return Ended{status, usage.ru_maxrss};
 }
@@ -326,6 +335,7 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     _exit(127);
   }
+  runningChild = child;
   const std::string program = options.command[0];
 
   std::vector<xcb_window_t> candidates;
@@ -367,10 +377,13 @@ int main(int argc, char** argv) {
       }
     }
     if (recheck) {
+      // The moment the events arrived, before the round trips that look at
+      // the windows.
+      const Clock::time_point seen = Clock::now();
       for (const xcb_window_t window : candidates) {
         if (isTheWindow(window)) {
           mapped = window;
-          mappedAt = Clock::now();
+          mappedAt = seen;
           break;
         }
       }
@@ -382,8 +395,6 @@ int main(int argc, char** argv) {
       Fail(program + " ended (" + Describe(ended->status) + ") before its window was mapped");
     }
     if (Clock::now() >= mapDeadline) {
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
       Fail(program + ": no window" + (options.title ? " titled '" + *options.title + "'" : "") +
            " was mapped within " + std::to_string(options.timeout.count() / 1000) + " s");
     }
@@ -408,8 +419,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!display.TakesDeleteWindow(*mapped)) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
     Fail(program + "'s window cannot be asked to close (no WM_DELETE_WINDOW)");
   }
   display.AskToClose(*mapped);
@@ -424,8 +433,6 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (Clock::now() >= endDeadline) {
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
       Fail(program + " did not end within " + std::to_string(options.timeout.count() / 1000) +
            " s of its window being closed");
     }
