@@ -31,13 +31,16 @@ QFont CaptionFont(bool underline) {
   return font;
 }
 
-// A label's text as the search appends to it.
+// A label's text as the search appends to it; the label grows to fit it.
 class LabelText {
  public:
   explicit LabelText(QLabel& label) : label_(label), text_(label.text()) {}
   LabelText(const LabelText&) = delete;
   LabelText& operator=(const LabelText&) = delete;
-  ~LabelText() { label_.setText(text_); }
+  ~LabelText() {
+    label_.setText(text_);
+    label_.adjustSize();
+  }
 
   void append(std::string_view digits) {
     text_ += QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
@@ -103,18 +106,23 @@ int main(int argc, char* argv[]) {
     labels[i] = label;
   }
 
-  QObject::connect(button, &QPushButton::clicked, [&labels] {
-    LabelText x(*labels[0]);
-    LabelText y(*labels[1]);
-    LabelText z(*labels[2]);
-    LabelText total(*labels[3]);
-    SearchSolutions([&](const TSolution& solution) { AppendSolution(x, y, z, total, solution); });
-  });
-
   // As large as the area the controls cover: the scroll bars appear when the
-  // window is made smaller than that.
-  client->resize(client->childrenRect().bottomRight().x() + 1,
-                 client->childrenRect().bottomRight().y() + 1);
+  // window is smaller than that.
+  const auto fitClient = [client] {
+    const QPoint corner = client->childrenRect().bottomRight();
+    client->resize(corner.x() + 1, corner.y() + 1);
+  };
+  QObject::connect(button, &QPushButton::clicked, [&labels, &fitClient] {
+    {
+      LabelText x(*labels[0]);
+      LabelText y(*labels[1]);
+      LabelText z(*labels[2]);
+      LabelText total(*labels[3]);
+      SearchSolutions([&](const TSolution& solution) { AppendSolution(x, y, z, total, solution); });
+    }
+    fitClient();
+  });
+  fitClient();
   window.setWidget(client);
 
   // The program's outer size and position. (Once the window manager has
