@@ -33,6 +33,24 @@ if(MINGW)
   target_link_options(optimization_static_runtime INTERFACE -static)
 endif()
 
+# --- MinGW: a small executable ----------------------------------------------
+# The Windows program carries its runtimes, so its size is mostly what it
+# links in. Every function and datum gets a section of its own, and the
+# linker drops those nothing refers to. Our code is optimised for size: at
+# -O3 it is some 170 KB, at -Os half that, and none of it is hot but the
+# search, which keeps its own options (search/CMakeLists.txt). A release
+# build is linked stripped: it carries no debug information of ours, only
+# the symbol tables of the static runtimes.
+add_library(optimization_small_binary INTERFACE)
+add_library(optimization::small_binary ALIAS optimization_small_binary)
+if(MINGW)
+  target_compile_options(optimization_small_binary INTERFACE
+    -ffunction-sections -fdata-sections $<$<CONFIG:Release,MinSizeRel>:-Os>)
+  target_link_options(optimization_small_binary INTERFACE
+    -Wl,--gc-sections $<$<CONFIG:Release,MinSizeRel>:-s>)
+endif()
+# --- end of MinGW: a small executable ---------------------------------------
+
 # With fuzzers on, all of our code carries libFuzzer's coverage
 # instrumentation, so that the fuzzer is guided by the library it calls and
 # not only by its own entry point. The fuzzer executables add the libFuzzer
@@ -52,4 +70,5 @@ endif()
 add_library(optimization_options INTERFACE)
 add_library(optimization::options ALIAS optimization_options)
 target_link_libraries(optimization_options INTERFACE
-  optimization_warnings optimization_sanitizers optimization_static_runtime optimization_fuzzing)
+  optimization_warnings optimization_sanitizers optimization_static_runtime optimization_fuzzing
+  optimization_small_binary)

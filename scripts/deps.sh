@@ -5,7 +5,7 @@ set -euo pipefail
 
 # The one list of the project's Debian packages, by what needs them.
 packages_build=(
-  cmake g++ make pkgconf
+  cmake g++ make pkgconf libxcb1-dev
   qt6-base-dev libgl-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,7 +13,7 @@ packages_build=(
 packages_test=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
-  time hyperfine
+  time hyperfine valgrind dbus-daemon
 )
 packages_windows=(
   cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
