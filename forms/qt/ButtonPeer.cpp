@@ -34,7 +34,12 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
     QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [&button] {
       forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
     });
-    button_->show();
+    // A child shows with its window. Shown now, before it has bounds, it
+    // would size itself to its hint, and measure its text in a font it
+    // never shows.
+    if (client.isVisible()) {
+      button_->show();
+    }
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {

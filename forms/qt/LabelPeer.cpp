@@ -120,7 +120,10 @@ class LabelPeer final : public forms::detail::ControlPeer {
     }();
     (void)factoryInstalled;
     label_->setFocusPolicy(Qt::NoFocus);
-    label_->show();
+    // A child shows with its window (see the button's peer).
+    if (client.isVisible()) {
+      label_->show();
+    }
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {

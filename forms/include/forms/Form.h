@@ -152,6 +152,7 @@ class TForm : public TComponent {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool loading_ = false;
+  bool layingOut_ = false;
   // Forms waiting for their layout, linked through themselves so that
   // asking for a layout cannot fail.
   bool layoutQueued_ = false;
