@@ -23,12 +23,19 @@ failures=0
   exit 2
 }
 
+# Where the window manager shows the form's window (Left 1061, Top 171,
+# Width 186, Height 271 in its description), frame included. Qt makes the
+# form's bounds the framed window's; under wine the X window is the client
+# area that Windows' own borders and caption leave inside those bounds,
+# which openbox frames with its thinner ones.
 run=(env)
 under_wine=false
+expected_outer="1061,171 186x271"
 case $program in
 *.exe | *.EXE)
   under_wine=true
   run=(wine)
+  expected_outer="1064,174 180x269"
   ;;
 esac
 
@@ -98,8 +105,9 @@ count=$(visible_windows "$title" | grep -c . || true)
 [ "$count" -eq 1 ] || fail "$count windows titled $title, expected 1"
 read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
 echo "outer rectangle: $left,$top ${width}x${height}"
-[ "$left,$top ${width}x${height}" = "1061,171 186x271" ] ||
-  fail "outer rectangle $left,$top ${width}x${height}, expected 1061,171 186x271"
+[ "$left,$top ${width}x${height}" = "$expected_outer" ] ||
+  fail "outer rectangle $left,$top ${width}x${height}, expected $expected_outer"
+shown_width=$width shown_height=$height
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
 
 read -r client_x client_y client_width _ <<<"$(client_rectangle "$WINDOW")"
@@ -165,7 +173,8 @@ must bounded 10 "the pointer did not reach the maximised title bar" \
 xdotool click --repeat 2 --delay 80 1
 sleep 1
 read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
-[ "$width" -eq 186 ] && [ "$height" -eq 271 ] || fail "restored to ${width}x${height}, not 186x271"
+[ "$width" -eq "$shown_width" ] && [ "$height" -eq "$shown_height" ] ||
+  fail "restored to ${width}x${height}, not ${shown_width}x${shown_height}"
 must bounded 10 "the window \"$title\" was not minimised" xdotool windowminimize --sync "$WINDOW"
 must bounded 10 "the minimised window \"$title\" did not come back" xdotool windowactivate --sync "$WINDOW"
 sleep 0.5
