@@ -1,13 +1,15 @@
 # Usage requirements shared by the project's own targets. Third-party code
-# (GoogleTest, Qt) never links these, so -Werror applies to our code only.
+# (GoogleTest, Qt) never links these, so warnings as errors
+# (OPTIMIZATION_WARNINGS_AS_ERRORS) apply to our code only.
 
 add_library(optimization_warnings INTERFACE)
 add_library(optimization::warnings ALIAS optimization_warnings)
 if(MSVC)
-  target_compile_options(optimization_warnings INTERFACE /W4 /WX /permissive- /utf-8)
+  target_compile_options(optimization_warnings INTERFACE /W4 /permissive- /utf-8
+    $<$<BOOL:${OPTIMIZATION_WARNINGS_AS_ERRORS}>:/WX>)
 else()
   target_compile_options(optimization_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Werror
+    -Wall -Wextra -Wpedantic $<$<BOOL:${OPTIMIZATION_WARNINGS_AS_ERRORS}>:-Werror>
     -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wconversion -Wsign-conversion -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
 endif()
