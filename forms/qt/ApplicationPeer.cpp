@@ -8,9 +8,28 @@
 #include <stdexcept>
 
 #include "Backend.h"
+#include "forms/Application.h"
 
 namespace forms::qt {
 namespace {
+
+// Every event that reaches the program's windows passes through notify; a
+// failure that escapes it stops there and goes to the application's
+// report, so that no exception leaves the event loop.
+class GuardedApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    forms::detail::TEventGuard guard;
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      guard.Failed(Application);
+      return false;
+    }
+  }
+};
 
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
@@ -20,7 +39,13 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static int argc = 1;
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    KeepSessionBusFromAutolaunching();
+    {
+      // Qt's own account of a display it cannot open ends in an abort; the
+      // user reads one line instead, and the program ends with code 1.
+      const StartupMessages startup;
+      app_ = std::make_unique<GuardedApplication>(argc, argv);
+    }
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // The main form's closing ends the loop, not the last window's.

@@ -123,4 +123,22 @@ std::unique_ptr<ApplicationPeer> CreateApplicationPeer();
 // exception unwinds through the toolkit's own frames.
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
 
+// Brackets the toolkit's delivery of one event to the program's windows,
+// whatever the event (paint, accessibility query, scroll bar, ...). A
+// back end makes one on entry to each delivery and calls Failed from the
+// catch block around it. The failure is reported once the outermost
+// delivery has ended, so that an error box never opens in the middle of a
+// paint or of another event that is still being handled; only the first
+// failure of such a delivery is kept.
+class TEventGuard {
+ public:
+  TEventGuard() noexcept;
+  TEventGuard(const TEventGuard&) = delete;
+  TEventGuard& operator=(const TEventGuard&) = delete;
+  ~TEventGuard();
+
+  // To be called from inside a catch block.
+  void Failed(TObject* sender) noexcept;
+};
+
 }  // namespace forms::detail
