@@ -14,6 +14,9 @@ packages_test=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
   time hyperfine
+  # dbus-launch, through which libdbus autolaunches a session bus as on a
+  # desktop: the end-to-end run checks that the program starts none.
+  dbus-x11 dbus-daemon
 )
 packages_windows=(
   cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest

@@ -21,12 +21,27 @@ bool PressKey(TForm& form, TKey key);
 // A left click in the middle of `control`.
 void ClickWithMouse(TControl& control);
 
-// Runs `action`; an error box that opens meanwhile is read and dismissed.
-// Returns the box's message, or nothing when no box opened.
-std::string DismissErrorBoxDuring(const std::function<void()>& action);
+// Runs `action`; an error box that opens meanwhile is read and dismissed,
+// and its message passed to `seen`, if given, as soon as it is read (for an
+// action that ends the process). Returns the box's message, or nothing when
+// no box opened.
+std::string DismissErrorBoxDuring(const std::function<void()>& action,
+                                  const std::function<void(const std::string&)>& seen = {});
 
 // The text the control's widget holds, as a screen reader would read it.
 std::string DisplayedText(const TControl& control);
+
+// Has the back end repaint `control` through its own paint message, and
+// lets it handle every message waiting. `asPaintBegins` runs inside the
+// back end's delivery of that message, just before the control paints.
+void RepaintDuring(TControl& control, const std::function<void()>& asPaintBegins);
+
+// Asks for the control's accessible name the way a screen reader's query
+// reaches the program: as a message that the back end delivers from its
+// loop. `asQueryBegins` runs inside that delivery, just before the query.
+// Returns the name, or nothing when the query did not complete.
+std::string QueryAccessibleName(const TControl& control,
+                                const std::function<void()>& asQueryBegins = {});
 
 // The number of pixels in a rectangle of the form's visible client area
 // (client coordinates, after scrolling) that differ from the form's colour.

@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "Captions.h"
 #include "Driver.h"
 #include "Unit1.h"
+#include "forms/Application.h"
 
 namespace {
 
@@ -114,6 +117,92 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
     ASSERT_LT(at, 100) << "a press should not make that many caption-sized allocations";
   }
   EXPECT_GE(failuresSeen, 4) << "every caption's lengthening was made to fail at least once";
+}
+
+// A failure in an event other than the click: the toolkit's delivery of it
+// stops, the failure is reported, and nothing else changes.
+struct EventCase {
+  const char* name;
+  // Delivers the event; `fail` runs as its delivery begins and arms the
+  // failure of the next allocation.
+  std::function<void(TForm1&, const std::function<void()>& fail)> deliver;
+};
+
+class OutOfMemoryInAnEvent : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(OutOfMemoryInAnEvent, IsReportedKeepsTheCaptionsAndTheProgramGoesOn) {
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::ClickWithMouse(*form->btn1);
+  const Captions onePress = Captions::AfterPresses(1);
+  ASSERT_TRUE(Captions::Of(*form) == onePress);
+
+  std::unique_ptr<InjectedFailure> failure;
+  const std::string reported = test_driver::DismissErrorBoxDuring([&] {
+    GetParam().deliver(*form, [&] { failure = std::make_unique<InjectedFailure>(0, 0); });
+  });
+  ASSERT_TRUE(failure) << "the event was not delivered";
+  const bool failed = injected;
+  failure.reset();
+  ASSERT_TRUE(failed) << "nothing was allocated in the event";
+  EXPECT_EQ(reported, "Out of memory.");
+
+  EXPECT_TRUE(Captions::Of(*form) == onePress);
+  for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
+    EXPECT_EQ(test_driver::DisplayedText(*label), label->Caption()) << label->Name();
+    EXPECT_EQ(test_driver::QueryAccessibleName(*label), label->Caption()) << label->Name();
+  }
+  // The window still paints its labels and answers a press.
+  EXPECT_GT(test_driver::InkedPixels(*form, form->lbl1->Left(), form->lbl1->Top(),
+                                     form->lbl1->Width(), form->lbl1->Height()),
+            0);
+  test_driver::ClickWithMouse(*form->btn1);
+  EXPECT_TRUE(Captions::Of(*form) == Captions::AfterPresses(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, OutOfMemoryInAnEvent,
+    ::testing::Values(EventCase{"Paint",
+                                [](TForm1& form, const std::function<void()>& fail) {
+                                  test_driver::RepaintDuring(*form.lbl1, fail);
+                                }},
+                      EventCase{"AccessibleNameQuery",
+                                [](TForm1& form, const std::function<void()>& fail) {
+                                  test_driver::QueryAccessibleName(*form.lbl2, fail);
+                                }}),
+    [](const ::testing::TestParamInfo<EventCase>& event) { return event.param.name; });
+
+TEST(OutOfMemoryDuringTheReport, FallsBackToTheStandardErrorStreamAndTheProgramGoesOn) {
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::Settle();
+  // The report of a failed press runs out of memory in turn, while it
+  // builds the message box.
+  bool reportFailed = false;
+  Application->OnException = [&](TObject*, const std::exception& exception) {
+    const InjectedFailure failure(0, 0);
+    try {
+      Application->ShowException(exception);
+    } catch (...) {
+      reportFailed = injected;
+      throw;
+    }
+  };
+  form->btn1->OnClick = [](TObject*) { throw std::bad_alloc(); };
+  testing::internal::CaptureStderr();
+  const std::string box =
+      test_driver::DismissErrorBoxDuring([&] { test_driver::ClickWithMouse(*form->btn1); });
+  const std::string written = testing::internal::GetCapturedStderr();
+  Application->OnException = nullptr;
+
+  EXPECT_TRUE(reportFailed) << "the report was made without allocating";
+  EXPECT_EQ(box, "");
+  EXPECT_NE(written.find(": Out of memory.\n"), std::string::npos) << written;
+
+  // The program goes on, and reports the next failure in a box again.
+  const std::string next =
+      test_driver::DismissErrorBoxDuring([&] { test_driver::ClickWithMouse(*form->btn1); });
+  EXPECT_EQ(next, "Out of memory.");
 }
 
 }  // namespace
