@@ -3,7 +3,8 @@
 #   - the Release suite (unit, layer and window tests, headless on Qt's
 #     offscreen platform), then the same suite under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (LeakSanitizer included);
-#   - the installed program end to end in Xvfb under openbox;
+#   - the installed program end to end in Xvfb under openbox, and where
+#     things go wrong around it (tests/app/failures.sh);
 #   - a bounded fuzzing run of the form description reader;
 #   - the 32-bit Windows program, cross-built, its tests and an end-to-end
 #     run under wine;
@@ -20,6 +21,10 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix"
 tests/app/end-to-end.sh "$prefix/bin/optimization"
+# Failures around the program: the X server ending under it (also built
+# with AddressSanitizer), no display, no session bus.
+tests/app/failures.sh "$prefix/bin/optimization"
+tests/app/failures.sh build/asan/app/optimization x-connection-breaks
 
 # About a minute of fuzzing in all, shared by the two fuzzers.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
