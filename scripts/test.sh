@@ -24,7 +24,8 @@ tests/app/end-to-end.sh "$prefix/bin/optimization"
 # Failures around the program: the X server ending under it (also built
 # with AddressSanitizer), no display, no session bus.
 tests/app/failures.sh "$prefix/bin/optimization"
-tests/app/failures.sh build/asan/app/optimization x-connection-breaks
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" \
+  tests/app/failures.sh build/asan/app/optimization x-connection-breaks
 
 # About a minute of fuzzing in all, shared by the two fuzzers.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh

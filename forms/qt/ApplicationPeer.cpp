@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "Backend.h"
@@ -40,6 +41,11 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
     KeepSessionBusFromAutolaunching();
+    // A write to an X connection that the server has closed would kill the
+    // program with SIGPIPE; ignored, the write fails and Qt ends the program
+    // with its message that the connection broke. The program has no pipes
+    // of its own.
+    std::signal(SIGPIPE, SIG_IGN);
     {
       // Qt's own account of a display it cannot open ends in an abort; the
       // user reads one line instead, and the program ends with code 1.

@@ -146,7 +146,7 @@ nothing_left_behind() {
   # Whatever the program started carries its HOME in its environment.
   left=$(grep -lzx "HOME=$home" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | tr '\n' ' ' || true)
   [ -z "$left" ] || fail "no session bus: processes still run that the program started: $left"
-  echo "no session bus: exit code $CODE, left in HOME: none found${left:+ but $left}"
+  echo "no session bus: exit code $CODE; processes it left running: ${left:-none}"
   stop_x_session
 }
 
