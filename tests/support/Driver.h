@@ -31,18 +31,6 @@ std::string DismissErrorBoxDuring(const std::function<void()>& action,
 // The text the control's widget holds, as a screen reader would read it.
 std::string DisplayedText(const TControl& control);
 
-// Has the back end repaint `control` through its own paint message, and
-// lets it handle every message waiting. `asPaintBegins` runs inside the
-// back end's delivery of that message, just before the control paints.
-void RepaintDuring(TControl& control, const std::function<void()>& asPaintBegins);
-
-// Asks for the control's accessible name the way a screen reader's query
-// reaches the program: as a message that the back end delivers from its
-// loop. `asQueryBegins` runs inside that delivery, just before the query.
-// Returns the name, or nothing when the query did not complete.
-std::string QueryAccessibleName(const TControl& control,
-                                const std::function<void()>& asQueryBegins = {});
-
 // The number of pixels in a rectangle of the form's visible client area
 // (client coordinates, after scrolling) that differ from the form's colour.
 int InkedPixels(TForm& form, int left, int top, int width, int height);

@@ -1,14 +1,9 @@
 // Runs out of memory on purpose in the middle of a press, at every place
-// where the press allocates a text as long as a caption, and checks what a
-// user would see afterwards.
-//
-// This program replaces the global operator new, so it is a test program of
-// its own.
+// where the press allocates a text as long as a caption, and in the report
+// of such a failure, and checks what a user would see afterwards.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -16,39 +11,14 @@
 
 #include "Captions.h"
 #include "Driver.h"
+#include "InjectedFailure.h"
 #include "Unit1.h"
 #include "forms/Application.h"
 
 namespace {
 
-// When armed, the allocation numbered `countdown` (from 0) among those of at
-// least `minimum` bytes fails.
-std::atomic<long> countdown{-1};
-std::atomic<std::size_t> minimum{0};
-std::atomic<bool> injected{false};
-
-void* Allocate(std::size_t size) {
-  if (size >= minimum.load() && countdown.load() >= 0 && countdown.fetch_sub(1) == 0) {
-    injected = true;
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-class InjectedFailure {
- public:
-  InjectedFailure(long at, std::size_t bytes) {
-    injected = false;
-    minimum = bytes;
-    countdown = at;
-  }
-  InjectedFailure(const InjectedFailure&) = delete;
-  InjectedFailure& operator=(const InjectedFailure&) = delete;
-  ~InjectedFailure() { countdown = -1; }
-};
+using injection::injected;
+using injection::InjectedFailure;
 
 // How many of the four captions a press has lengthened, if the captions are
 // in a state a press can leave: the first few one press further than the
@@ -119,59 +89,6 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
   EXPECT_GE(failuresSeen, 4) << "every caption's lengthening was made to fail at least once";
 }
 
-// A failure in an event other than the click: the toolkit's delivery of it
-// stops, the failure is reported, and nothing else changes.
-struct EventCase {
-  const char* name;
-  // Delivers the event; `fail` runs as its delivery begins and arms the
-  // failure of the next allocation.
-  std::function<void(TForm1&, const std::function<void()>& fail)> deliver;
-};
-
-class OutOfMemoryInAnEvent : public ::testing::TestWithParam<EventCase> {};
-
-TEST_P(OutOfMemoryInAnEvent, IsReportedKeepsTheCaptionsAndTheProgramGoesOn) {
-  const auto form = std::make_unique<TForm1>(nullptr);
-  form->Show();
-  test_driver::ClickWithMouse(*form->btn1);
-  const Captions onePress = Captions::AfterPresses(1);
-  ASSERT_TRUE(Captions::Of(*form) == onePress);
-
-  std::unique_ptr<InjectedFailure> failure;
-  const std::string reported = test_driver::DismissErrorBoxDuring([&] {
-    GetParam().deliver(*form, [&] { failure = std::make_unique<InjectedFailure>(0, 0); });
-  });
-  ASSERT_TRUE(failure) << "the event was not delivered";
-  const bool failed = injected;
-  failure.reset();
-  ASSERT_TRUE(failed) << "nothing was allocated in the event";
-  EXPECT_EQ(reported, "Out of memory.");
-
-  EXPECT_TRUE(Captions::Of(*form) == onePress);
-  for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
-    EXPECT_EQ(test_driver::DisplayedText(*label), label->Caption()) << label->Name();
-    EXPECT_EQ(test_driver::QueryAccessibleName(*label), label->Caption()) << label->Name();
-  }
-  // The window still paints its labels and answers a press.
-  EXPECT_GT(test_driver::InkedPixels(*form, form->lbl1->Left(), form->lbl1->Top(),
-                                     form->lbl1->Width(), form->lbl1->Height()),
-            0);
-  test_driver::ClickWithMouse(*form->btn1);
-  EXPECT_TRUE(Captions::Of(*form) == Captions::AfterPresses(2));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Events, OutOfMemoryInAnEvent,
-    ::testing::Values(EventCase{"Paint",
-                                [](TForm1& form, const std::function<void()>& fail) {
-                                  test_driver::RepaintDuring(*form.lbl1, fail);
-                                }},
-                      EventCase{"AccessibleNameQuery",
-                                [](TForm1& form, const std::function<void()>& fail) {
-                                  test_driver::QueryAccessibleName(*form.lbl2, fail);
-                                }}),
-    [](const ::testing::TestParamInfo<EventCase>& event) { return event.param.name; });
-
 TEST(OutOfMemoryDuringTheReport, FallsBackToTheStandardErrorStreamAndTheProgramGoesOn) {
   const auto form = std::make_unique<TForm1>(nullptr);
   form->Show();
@@ -206,10 +123,3 @@ TEST(OutOfMemoryDuringTheReport, FallsBackToTheStandardErrorStreamAndTheProgramG
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }

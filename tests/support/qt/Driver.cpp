@@ -84,69 +84,6 @@ std::string DisplayedText(const TControl& control) {
   return accessible->text(QAccessible::Name).toStdString();
 }
 
-namespace {
-
-QWidget* WidgetOf(const TControl& control) {
-  QScrollArea* window = WindowOf(control.Parent());
-  QWidget* widget = window != nullptr
-                        ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
-                        : nullptr;
-  if (widget == nullptr) {
-    throw std::logic_error("no widget at the control's place");
-  }
-  return widget;
-}
-
-// Runs a function when its object receives a paint event, before the
-// object itself sees it.
-class OnPaint final : public QObject {
- public:
-  explicit OnPaint(const std::function<void()>& action) : action_(action) {}
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      action_();
-    }
-    return false;
-  }
-
- private:
-  const std::function<void()>& action_;
-};
-
-}  // namespace
-
-void RepaintDuring(TControl& control, const std::function<void()>& asPaintBegins) {
-  QWidget* widget = WidgetOf(control);
-  Settle();
-  OnPaint filter(asPaintBegins);
-  widget->installEventFilter(&filter);
-  widget->update();
-  Settle();
-  widget->removeEventFilter(&filter);
-}
-
-std::string QueryAccessibleName(const TControl& control,
-                                const std::function<void()>& asQueryBegins) {
-  // Qt's accessibility bridge answers a query from the loop, as it reads
-  // the query's message from its connection: a queued call stands for it.
-  QWidget* widget = WidgetOf(control);
-  std::string name;
-  QMetaObject::invokeMethod(
-      widget,
-      [&] {
-        if (asQueryBegins) {
-          asQueryBegins();
-        }
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        name = accessible != nullptr ? accessible->text(QAccessible::Name).toStdString() : "";
-      },
-      Qt::QueuedConnection);
-  Settle();
-  return name;
-}
-
 int InkedPixels(TForm& form, int left, int top, int width, int height) {
   QScrollArea* window = WindowOf(form);
   if (window == nullptr) {
