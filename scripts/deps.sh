@@ -17,6 +17,7 @@ packages_test=(
   # dbus-launch, through which libdbus autolaunches a session bus as on a
   # desktop: the end-to-end run checks that the program starts none.
   dbus-x11 dbus-daemon
+  weston
 )
 packages_windows=(
   cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The installed program where things go wrong around it: the X server goes
-# away under it, there is no display to open, there is no session bus.
+# The installed program where things go wrong around it: the X server or
+# the Wayland compositor goes away under it, there is no display to open,
+# there is no session bus.
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
-# CASE is one of x-connection-breaks, no-display, nothing-left-behind and
-# session-bus; all of them when none is given.
+# CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
+# nothing-left-behind and session-bus; all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -13,7 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 shift
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(x-connection-breaks no-display nothing-left-behind session-bus)
+[ ${#cases[@]} -gt 0 ] ||
+  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus)
 title='Оптимизация'
 failures=0
 scratch=$(mktemp -d)
@@ -96,6 +98,39 @@ x_connection_breaks() {
   grep -q 'X11 connection broke' "$scratch/stderr" || fail "Qt's message about the X connection is missing"
   sanitizer_silent "without the X server"
   stop_x_session
+}
+
+# --- the Wayland compositor goes away under the running program ---------------
+wayland_connection_breaks() {
+  local runtime="$scratch/wayland-runtime"
+  mkdir -m 700 "$runtime"
+  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-failures \
+    --idle-time=0 >/dev/null 2>&1 &
+  local compositor=$!
+  for _ in $(seq 100); do
+    [ -S "$runtime/wayland-failures" ] && break
+    sleep 0.1
+  done
+  [ -S "$runtime/wayland-failures" ] || { fail "weston did not start"; kill "$compositor"; return; }
+  env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-failures QT_QPA_PLATFORM=wayland \
+    "$program" >/dev/null 2>"$scratch/stderr" &
+  PROGRAM_PID=$!
+  # No window manager to ask: the program has shown its window once it
+  # has stayed up this long.
+  sleep 3
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
+  kill "$compositor"
+  wait "$compositor" 2>/dev/null || true
+  wait_for_end
+  echo "compositor ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
+  if [ "$CODE" = running ]; then
+    fail "the program went on running without its compositor"
+  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
+    fail "exit code $CODE without the compositor, expected an error code below 128 (no crash)"
+  fi
+  grep -q 'Wayland connection broke' "$scratch/stderr" ||
+    fail "Qt's message about the Wayland connection is missing"
+  sanitizer_silent "without the compositor"
 }
 
 # --- no display to open: one line that names the display tried, code 1 -------
@@ -186,6 +221,7 @@ session_bus() {
 for case in "${cases[@]}"; do
   case $case in
     x-connection-breaks) x_connection_breaks ;;
+    wayland-connection-breaks) wayland_connection_breaks ;;
     no-display) no_display ;;
     nothing-left-behind) nothing_left_behind ;;
     session-bus) session_bus ;;
