@@ -22,8 +22,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix"
 tests/app/end-to-end.sh "$prefix/bin/optimization"
 # Failures around the program: the X server or the Wayland compositor
-# ending under it (also built
-# with AddressSanitizer), no display, no session bus.
+# ending under it (also built with AddressSanitizer), no display, no
+# session bus.
 tests/app/failures.sh "$prefix/bin/optimization"
 LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" \
   tests/app/failures.sh build/asan/app/optimization x-connection-breaks wayland-connection-breaks
