@@ -187,31 +187,42 @@ nothing_left_behind() {
 
 # --- where a session bus exists, the program is on it for screen readers ------
 session_bus() {
-  local address="unix:path=$scratch/bus" names name pid connected=""
+  local runtime="$scratch/bus-runtime" address
+  mkdir -m 700 "$runtime"
+  # At the standard place in XDG_RUNTIME_DIR, as a systemd user session has it.
+  address="unix:path=$runtime/bus"
   dbus-daemon --session --nofork --nopidfile --address="$address" >/dev/null 2>&1 &
   BUS_PID=$!
   for _ in $(seq 100); do
-    [ -S "$scratch/bus" ] && break
+    [ -S "$runtime/bus" ] && break
     sleep 0.1
   done
-  [ -S "$scratch/bus" ] || { fail "the test's session bus did not start"; return; }
+  [ -S "$runtime/bus" ] || { fail "the test's session bus did not start"; return; }
   x_session
-  start_program DBUS_SESSION_BUS_ADDRESS="$address"
-  sleep 1
-  names=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
-    grep -o '":[0-9.]*"' | tr -d '"')
-  for name in $names; do
-    pid=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-      --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
-      awk '/uint32/ { print $2 }' || true)
-    [ "$pid" != "$PROGRAM_PID" ] || connected=$name
+  # how the program is told of the bus: named by the environment, or found
+  # at its standard place
+  local environment
+  for environment in "XDG_RUNTIME_DIR=$runtime DBUS_SESSION_BUS_ADDRESS=$address" \
+    "-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$runtime"; do
+    # shellcheck disable=SC2086 # the environment is a list of env arguments
+    start_program $environment
+    sleep 1
+    local names name pid connected=""
+    names=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
+      --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+      grep -o '":[0-9.]*"' | tr -d '"')
+    for name in $names; do
+      pid=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        awk '/uint32/ { print $2 }' || true)
+      [ "$pid" != "$PROGRAM_PID" ] || connected=$name
+    done
+    echo "session bus ($environment): the program's connection: ${connected:-none}"
+    [ -n "$connected" ] || fail "with a session bus ($environment), the program is not on it"
+    close_program
+    [ "$CODE" = 0 ] || fail "with a session bus ($environment): exit code $CODE after Alt+F4"
   done
-  echo "session bus: the program's connection: ${connected:-none}"
-  [ -n "$connected" ] || fail "with a session bus, the program did not connect to it"
-  close_program
-  [ "$CODE" = 0 ] || fail "with a session bus: exit code $CODE after Alt+F4, expected 0"
   stop_x_session
   kill "$BUS_PID" 2>/dev/null || true
   wait "$BUS_PID" 2>/dev/null || true
