@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
 
 #include <csignal>
 #include <stdexcept>
@@ -22,6 +23,11 @@ class GuardedApplication final : public QApplication {
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
+    // Qt's own threads (D-Bus's, for one) have their events delivered
+    // here too; the program's windows live on this one.
+    if (QThread::currentThread() != thread()) {
+      return QApplication::notify(receiver, event);
+    }
     forms::detail::TEventGuard guard;
     try {
       return QApplication::notify(receiver, event);
