@@ -160,8 +160,10 @@ no_display() {
     echo "no display ($environment): exit code $code, standard error: $(cat "$scratch/stderr")"
     [ "$code" -eq 1 ] || fail "no display ($environment): exit code $code, expected 1"
     [ "$lines" -eq 1 ] || fail "no display ($environment): $lines lines on standard error, expected 1"
-    grep -qF "could not open a display" "$scratch/stderr" && grep -qF "$named" "$scratch/stderr" ||
+    if ! grep -qF "could not open a display" "$scratch/stderr" ||
+      ! grep -qF "$named" "$scratch/stderr"; then
       fail "no display ($environment): the line does not say it could not open $named"
+    fi
   done
 }
 
