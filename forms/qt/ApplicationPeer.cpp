@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 #include "Backend.h"
@@ -101,6 +102,11 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+  }
+
+  void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept override {
+    // Every Qt widget allocates.
+    std::fprintf(stderr, "%s: %s\n", title, message);
   }
 
  private:

@@ -109,10 +109,13 @@ void TApplication::HandleException(TObject* sender) noexcept {
         ShowException(exception);
       }
     } catch (...) {
-      // The report failed in turn, most likely for want of memory: the
-      // standard error stream still takes a line, and the title and the
-      // message already exist.
-      std::fprintf(stderr, "%s: %s\n", title_.c_str(), MessageOf(exception));
+      // The report failed in turn, most likely for want of memory; the
+      // title and the message already exist.
+      if (peer_) {
+        peer_->ShowErrorWithoutAllocating(title_.c_str(), MessageOf(exception));
+      } else {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), MessageOf(exception));
+      }
     }
   };
   try {

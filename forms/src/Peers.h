@@ -110,6 +110,10 @@ class ApplicationPeer {
 
   // A modal error box; returns once the user has dismissed it.
   virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+  // The report's last resort, for when ShowErrorBox failed (for want of
+  // memory, say): tells the user without allocating, in a box where the
+  // platform can make one so, otherwise on the standard error stream.
+  virtual void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept = 0;
 };
 
 // Made by the back end chosen at build time.

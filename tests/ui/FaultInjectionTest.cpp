@@ -89,7 +89,7 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
   EXPECT_GE(failuresSeen, 4) << "every caption's lengthening was made to fail at least once";
 }
 
-TEST(OutOfMemoryDuringTheReport, FallsBackToTheStandardErrorStreamAndTheProgramGoesOn) {
+TEST(OutOfMemoryDuringTheReport, FallsBackToAReportThatNeedsNoMemoryAndTheProgramGoesOn) {
   const auto form = std::make_unique<TForm1>(nullptr);
   form->Show();
   test_driver::Settle();
@@ -109,12 +109,16 @@ TEST(OutOfMemoryDuringTheReport, FallsBackToTheStandardErrorStreamAndTheProgramG
   testing::internal::CaptureStderr();
   const std::string box =
       test_driver::DismissErrorBoxDuring([&] { test_driver::ClickWithMouse(*form->btn1); });
-  const std::string written = testing::internal::GetCapturedStderr();
+  const std::string stderrText = testing::internal::GetCapturedStderr();
   Application->OnException = nullptr;
 
   EXPECT_TRUE(reportFailed) << "the report was made without allocating";
-  EXPECT_EQ(box, "");
-  EXPECT_NE(written.find(": Out of memory.\n"), std::string::npos) << written;
+  // Once: in a box made without allocating where the back end can make
+  // one so, otherwise as a line on the standard error stream.
+  const bool inBox = box == "Out of memory.";
+  const bool written = stderrText.find(": Out of memory.\n") != std::string::npos;
+  EXPECT_TRUE(inBox != written) << "box: \"" << box << "\", standard error: \"" << stderrText
+                                << "\"";
 
   // The program goes on, and reports the next failure in a box again.
   const std::string next =

@@ -13,7 +13,8 @@ namespace injection {
 extern std::atomic<bool> injected;
 
 // While it lives, the allocation numbered `at` (from 0) among those of at
-// least `bytes` bytes fails with std::bad_alloc.
+// least `bytes` bytes that the thread making it does fails with
+// std::bad_alloc.
 class InjectedFailure {
  public:
   InjectedFailure(long at, std::size_t bytes);

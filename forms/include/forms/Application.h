@@ -62,8 +62,9 @@ class TApplication : public TComponent {
   // set it decides; otherwise ShowException reports it.
   TExceptionEvent OnException;
   // To be called from inside a catch block. A report that fails in turn
-  // (no memory left for the box, say) falls back to a line on the standard
-  // error stream, written without allocating, and the program goes on.
+  // (no memory left for the box, say) falls back to one made without
+  // allocating (a plain system box on Windows, a line on the standard error
+  // stream with Qt), and the program goes on.
   void HandleException(TObject* sender) noexcept;
   // The default report: a message box with the exception's message.
   void ShowException(const std::exception& exception);
