@@ -72,8 +72,12 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   void FocusTaken() noexcept { window_.Area().RememberFocus(window_.Handle()); }
 
-  // Nothing in here can throw: the click itself is dispatched by the form.
+  // The click itself is dispatched by the form.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return GuardedMessage([&] { return Handle(window, message, wParam, lParam); });
+  }
+
+  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
       return DefWindowProcW(window, message, wParam, lParam);
