@@ -12,6 +12,7 @@
 #include <string>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <unistd.h>
 #endif
 
@@ -61,14 +62,19 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// 10,000 presses in a row on a fresh window: how far resident memory grows
-// beside how much text the captions hold.
+// The bytes the heap has handed out and not taken back: unlike resident
+// memory, it does not hinge on which pages the allocator happens to touch.
+double HeapBytesInUse() { return static_cast<double>(mallinfo2().uordblks); }
+
+// 10,000 presses in a row on a fresh window: how far the heap and resident
+// memory grow beside how much text the captions hold.
 void BM_HeldLoadMemory(benchmark::State& state) {
   for (auto _ : state) {
     auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
     Application->ProcessMessages();
     const double before = ResidentBytes();
+    const double heapBefore = HeapBytesInUse();
     for (std::int64_t i = 0; i < state.range(0); ++i) {
       form->btn1->Click();
       if (i % 100 == 0) {
@@ -77,11 +83,13 @@ void BM_HeldLoadMemory(benchmark::State& state) {
     }
     Application->ProcessMessages();
     const double growth = ResidentBytes() - before;
+    const double heapGrowth = HeapBytesInUse() - heapBefore;
     double captions = 0;
     for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
       captions += static_cast<double>(label->Caption().size());
     }
     state.counters["rss_growth_KiB"] = growth / 1024;
+    state.counters["heap_growth_KiB"] = heapGrowth / 1024;
     state.counters["caption_text_KiB"] = captions / 1024;
   }
 }

@@ -36,7 +36,13 @@ class Label final : public QWidget {
   }
 
   void AppendToLine(const QString& text) {
-    // unchanged_ stays: what was there before is as it was.
+    // unchanged_ stays: what was there before is as it was. A line that
+    // grows by a few characters a press is given an eighth more room at a
+    // time: its reallocations stay rare, and it holds little it never uses.
+    const qsizetype needed = line_.size() + text.size();
+    if (needed > line_.capacity()) {
+      line_.reserve(needed + needed / 8);
+    }
     line_.append(text);
   }
 

@@ -45,8 +45,15 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
   }
 
   void AppendText(std::string_view utf8) override {
-    // What was there before stays measured.
-    text_ += ToWide(utf8);
+    // What was there before stays measured. A text that grows by a few
+    // characters a press is given an eighth more room at a time: its
+    // reallocations stay rare, and it holds little it never uses.
+    const std::wstring appended = ToWide(utf8);
+    const std::size_t needed = text_.size() + appended.size();
+    if (needed > text_.capacity()) {
+      text_.reserve(needed + needed / 8);
+    }
+    text_ += appended;
     TextChanged();
   }
 
