@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEvent>
@@ -48,7 +49,11 @@ class Label final : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
+    // The caption's own colour while it reads well on the form, otherwise
+    // the scheme's text colour for windows.
+    painter.setPen(ReadableColor(palette().color(QPalette::WindowText),
+                                 palette().color(QPalette::Window),
+                                 QApplication::palette().color(QPalette::WindowText)));
     const qreal baseline = QFontMetricsF(font()).ascent();
     runs_.ForEachShowing(
         event->rect().left(), event->rect().right() + 1, [&](const Runs::Run& run) {

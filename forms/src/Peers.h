@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Graphics.h"
 
@@ -68,6 +69,9 @@ class FormPeer {
   // The outer rectangle, frame and title bar included, on the screen.
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
+  // Each screen's area left to windows (the screen less its panels or task
+  // bar), in the coordinates of SetOuterBounds.
+  [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
   // The client area's visible size, scroll bars excluded.
   [[nodiscard]] virtual TSize ClientSize() const = 0;
 

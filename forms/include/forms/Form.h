@@ -103,6 +103,9 @@ class TForm : public TComponent {
   void ControlBoundsChanged();
   void RegisterControl(TControl& control);
   void DoClose();
+  // The window became active or was restored: the keyboard goes back to
+  // the active control, the only place where it does anything.
+  void FocusActiveControl();
 
  protected:
   // Reads the description that the program carries as the resource named
@@ -130,6 +133,7 @@ class TForm : public TComponent {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool loading_ = false;
+  bool placed_ = false;
   TControlScrollBar horzScrollBar_{*this, TControlScrollBar::TKind::Horizontal};
   TControlScrollBar vertScrollBar_{*this, TControlScrollBar::TKind::Vertical};
 };
