@@ -12,7 +12,7 @@ class TControl;
 
 namespace test_driver {
 
-enum class TKey { Enter, Space };
+enum class TKey { Enter, Space, KeypadEnter, Tab };
 
 // A key press and release, sent to whichever control of `form` holds the
 // keyboard focus. Returns false when no control of it does.
@@ -20,6 +20,40 @@ bool PressKey(TForm& form, TKey key);
 
 // A left click in the middle of `control`.
 void ClickWithMouse(TControl& control);
+// A left click at a point of the form's visible client area (client
+// coordinates, after scrolling).
+void ClickAt(TForm& form, int x, int y);
+
+// Minimises the form's window and restores it, as from a task bar.
+void MinimiseAndRestore(TForm& form);
+// Takes the keyboard focus from the form's controls, leaving the window
+// active, as a window manager may on deactivating and reactivating it.
+void DropFocus(TForm& form);
+
+// The area left to windows on the screen the form's window stands on, in
+// the form's own (logical) pixels.
+struct TScreenArea {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+TScreenArea AvailableScreenArea(TForm& form);
+
+// Sizes and places in the device's pixels, which the form's logical pixels
+// (1/96 inch) map to on the form's screen.
+struct TDeviceRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+// The pixel density the form's window is drawn at, in pixels per inch.
+int DevicePixelsPerInch(TForm& form);
+// The window's outer size, frame included where the platform has one.
+TDeviceRect DeviceOuterBounds(TForm& form);
+// The control's rectangle from the client area's top-left corner.
+TDeviceRect DeviceBounds(const TControl& control);
 
 // Runs `action`; an error box that opens meanwhile is read and dismissed.
 // Returns the box's message, or nothing when no box opened.
