@@ -14,7 +14,7 @@ packages_test=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
   time hyperfine
-  weston qt6-wayland qt6ct
+  weston qt6-wayland qt6ct x11-xserver-utils
 )
 packages_windows=(
   cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest

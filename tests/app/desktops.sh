@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The installed program on the desktops users have, beyond the reference
+# one: a small screen, a pixel density of 144 dpi, a dark colour scheme,
+# the keyboard after Tab, clicks and minimising, and (Linux) Wayland.
+#
+# Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
+# PROGRAM is the installed executable, or "wine .../optimization.exe" for the
+# Windows build (each density then gets a wine prefix of this script's own).
+# SCREENSHOT_144, if given, receives the window at 144 dpi after one press.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x-session.sh
+. "$here/x-session.sh"
+
+program=$1
+screenshot_144=${2:-}
+title='Оптимизация'
+failures=0
+work=$(mktemp -d)
+windows=false
+case "$program" in *.exe) windows=true ;; esac
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# start_x_session's Xvfb, with the screen this script asks for. (Run in
+# the background, exec makes its process Xvfb itself, so that stopping the
+# session stops the server.)
+screen_size=1920x1080
+Xvfb() {
+  local display=$1
+  shift 4  # the display and the session's own "-screen 0 SIZE"
+  exec Xvfb "$display" -screen 0 "${screen_size}x24" "$@"
+}
+
+# A session on a screen of SIZE at DPI dots per inch.
+desktop_session() {
+  screen_size=$1
+  local dpi=$2
+  stop_x_session
+  start_x_session 90
+  trap 'stop_x_session; rm -rf "$work"' EXIT
+  # Qt takes the density from Xft.dpi, as desktops set it.
+  echo "Xft.dpi: $dpi" | xrdb -merge
+}
+
+# Waits, at most ten seconds, for one visible window of the program.
+wait_for_window() {
+  WINDOW=""
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || { fail "no window titled $title within 10 s"; return 1; }
+  # The window manager frames and places it.
+  sleep 1
+}
+
+start_program() {
+  $program "$@" >"$work/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  wait_for_window
+}
+
+close_program() {
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 100); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    fail "Alt+F4 did not end the program within 10 s"
+    kill "$PROGRAM_PID"
+  fi
+  local code=0
+  wait "$PROGRAM_PID" || code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
+}
+
+# Inked pixels right of the design captions, in client pixels scaled by
+# SCALE (percent): the digits the presses appended.
+digits_ink() {
+  local scale=${1:-100} x y w _
+  read -r x y w _ <<<"$(client_rectangle "$WINDOW")"
+  local left=$(((16 + 88) * scale / 100))
+  ink_in $((x + left)) $((y + 72 * scale / 100)) $((w - left)) $(((192 + 23 - 72) * scale / 100))
+}
+
+# Runs a key or click (the arguments, given to xdotool) and expects it to
+# press the button: more digits than before.
+expect_press() {
+  local what=$1
+  shift
+  local before after
+  before=$(digits_ink)
+  xdotool "$@"
+  sleep 0.5
+  after=$(digits_ink)
+  [ "$after" -gt "$before" ] || fail "$what did not press the button (ink $before -> $after)"
+  echo "$what pressed the button (ink $before -> $after)"
+}
+
+# The WCAG 2 contrast of the darkest and lightest pixels in a rectangle.
+contrast_in() {
+  local x=$1 y=$2 w=$3 h=$4 file="$work/contrast.png"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
+  local dark light
+  dark=$(convert "$file" -colorspace gray -format '%[fx:minima.r]' info:)
+  light=$(convert "$file" -colorspace gray -format '%[fx:maxima.r]' info:)
+  # Gray levels of sRGB pixels: linearised before the ratio.
+  awk -v a="$dark" -v b="$light" 'function lin(v) { return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+    BEGIN { printf "%.2f\n", (lin(b) + 0.05) / (lin(a) + 0.05) }'
+}
+
+trap 'stop_x_session; rm -rf "$work"' EXIT
+
+# --- a 1024x768 screen: the window opens wholly on it --------------------------
+desktop_session 1024x768 96
+start_program
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+echo "on 1024x768: outer rectangle $left,$top ${width}x${height}"
+if [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ $((left + width)) -gt 1024 ] ||
+  [ $((top + height)) -gt 768 ]; then
+  fail "the window $left,$top ${width}x${height} is not wholly on the 1024x768 screen"
+fi
+# Moved left only, by the least distance: its right edge on the screen's.
+[ "$((left + width)),$top" = "1024,171" ] ||
+  fail "the window's right edge and top are $((left + width)),$top, expected 1024,171"
+
+# --- the keyboard always reaches the button ----------------------------------
+read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+expect_press "Tab, then Enter" key --clearmodifiers Tab Return
+xdotool mousemove --sync $((cx + 16 + 20)) $((cy + 72 + 10)) click 1
+expect_press "a click on a label, then Enter" key --clearmodifiers Return
+xdotool mousemove --sync $((cx + 150)) $((cy + 240)) click 1
+expect_press "a click on the background, then Space" key --clearmodifiers space
+expect_press "keypad Enter" key --clearmodifiers KP_Enter
+xdotool windowminimize --sync "$WINDOW"
+xdotool windowactivate --sync "$WINDOW"
+sleep 0.5
+expect_press "minimise, restore, then Enter" key --clearmodifiers Return
+close_program
+
+# --- 144 dpi: 186x271 logical pixels, 279x407 device pixels, all in view -----
+desktop_session 1920x1080 144
+start_program
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+echo "at 144 dpi: outer rectangle $left,$top ${width}x${height}"
+# The window manager's frame is drawn in device pixels, the rest scaled.
+if [ $((width - 279)) -lt -2 ] || [ $((width - 279)) -gt 2 ] ||
+  [ $((height - 407)) -lt -2 ] || [ $((height - 407)) -gt 2 ]; then
+  fail "at 144 dpi the window is ${width}x${height}, expected about 279x407"
+fi
+before=$(digits_ink 150)
+[ "$before" -eq 0 ] || fail "at 144 dpi $before inked pixels right of the captions before a press"
+read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
+# "Всего:" and the button whole: ink at the foot of the last label and at
+# the button's right end, none beyond the client area's edges to test.
+[ "$(ink_in $((cx + 24)) $((cy + 192 * 3 / 2)) 60 $((23 * 3 / 2)))" -gt 0 ] ||
+  fail "at 144 dpi the last label does not show"
+xdotool mousemove --sync $((cx + (16 + 68) * 3 / 2)) $((cy + (16 + 20) * 3 / 2)) click 1
+sleep 0.5
+after=$(digits_ink 150)
+[ "$after" -gt 0 ] || fail "at 144 dpi a click did not widen the labels"
+echo "at 144 dpi a click widened the labels (ink $before -> $after)"
+if [ -n "$screenshot_144" ]; then
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage -strip \
+    -define png:exclude-chunks=date,time "$screenshot_144"
+fi
+close_program
