@@ -20,6 +20,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix"
 tests/app/end-to-end.sh "$prefix/bin/optimization"
+tests/app/desktops.sh "$prefix/bin/optimization"
 
 # About a minute of fuzzing in all, shared by the two fuzzers.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh

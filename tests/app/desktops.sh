@@ -172,3 +172,119 @@ if [ -n "$screenshot_144" ]; then
     -define png:exclude-chunks=date,time "$screenshot_144"
 fi
 close_program
+
+# --- a dark colour scheme: the labels' black gives way to the scheme's text ---
+if ! $windows; then
+  desktop_session 1920x1080 96
+  mkdir -p "$work/config/qt6ct"
+  printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' \
+    /usr/share/qt6ct/colors/darker.conf >"$work/config/qt6ct/qt6ct.conf"
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
+  read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+  import -window root -crop "1x1+$((cx + 150))+$((cy + 240))" +repage "$work/background.png"
+  background=$(convert "$work/background.png" -format '%[pixel:p{0,0}]' info:)
+  ratio=$(contrast_in $((cx + 16)) $((cy + 72)) 85 23)
+  echo "dark scheme (background $background): \"1 способ:\" at a contrast of $ratio:1"
+  awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' ||
+    fail "under a dark scheme the label reads at $ratio:1, below 4.5:1"
+  close_program
+fi
+
+# --- Wayland: weston (its X11 back end, so that xdotool reaches it) --------
+# The compositor places the window; its size must hold, and it takes
+# clicks, Enter and Space and closes with exit code 0.
+if ! $windows; then
+  desktop_session 1920x1080 96
+  runtime=$(mktemp -d)
+  chmod 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --width=800 --height=600 \
+    --socket=wayland-desktops --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  compositor=""
+  for _ in $(seq 100); do
+    compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
+    [ -n "$compositor" ] && [ -S "$runtime/wayland-desktops" ] && break
+    sleep 0.1
+  done
+  if [ -z "$compositor" ]; then
+    fail "weston did not start within 10 s: $(tail -n 3 "$work/weston.log")"
+  else
+    sleep 1  # its shell's background and panel
+    read -r wx wy ww wh <<<"$(client_rectangle "$compositor")"
+    # A click at a point of weston's output. weston takes the pointer's
+    # place from motion within its window: into a corner first, then on.
+    weston_click() {
+      xdotool mousemove --sync $((wx + 1)) $((wy + 1))
+      sleep 0.2
+      xdotool mousemove --sync $((wx + $1)) $((wy + $2))
+      sleep 0.2
+      xdotool click 1
+    }
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/empty.png"
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-desktops QT_QPA_PLATFORM=wayland \
+      WAYLAND_DEBUG=client $program >"$work/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    # The window is what changed on the compositor's output.
+    box=""
+    for _ in $(seq 100); do
+      sleep 0.1
+      import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/shown.png"
+      box=$(compare -metric AE -fuzz 2% "$work/empty.png" "$work/shown.png" -compose src \
+        -highlight-color white -lowlight-color black "$work/diff.png" 2>/dev/null || true
+        convert "$work/diff.png" -format '%@' info:)
+      case "$box" in 0x0* | "") box="" ;; *) break ;; esac
+    done
+    echo "on weston: the window's picture ${box:-not found}"
+    # The size the program gave its window, decorations included.
+    geometry=$(grep -o 'set_window_geometry([^)]*)' "$work/program.log" | tail -n 1 || true)
+    [ "$geometry" = "set_window_geometry(0, 0, 186, 271)" ] ||
+      fail "on weston the window's geometry is '${geometry:-never set}', expected 186x271"
+    if [ -n "$box" ]; then
+      IFS='x+' read -r bw bh bx by <<<"$box"
+      [ "$bw" -eq 186 ] && [ "$bh" -eq 271 ] ||
+        fail "on weston the window shows ${bw}x${bh}, expected 186x271"
+      # Qt draws the decorations: a title bar of about 30 pixels and thin
+      # edges. The label rows right of the captions, and the button:
+      rows="$((bw - 3 - 104))x$((215 - 72))+$((wx + bx + 3 + 104))+$((wy + by + 30 + 72))"
+      rows_ink() { import -window root -crop "$rows" +repage "$work/rows.png"
+        convert "$work/rows.png" -colorspace gray -threshold 50% -negate \
+          -format '%[fx:round(mean*w*h)]' info:; }
+      before=$(rows_ink)
+      weston_click $((bx + 3 + 84)) $((by + 30 + 36))
+      sleep 0.5
+      after_click=$(rows_ink)
+      xdotool key --clearmodifiers Return
+      sleep 0.5
+      after_enter=$(rows_ink)
+      xdotool key --clearmodifiers space
+      sleep 0.5
+      after_space=$(rows_ink)
+      echo "on weston: digits' ink $before, after a click $after_click, Enter $after_enter, Space $after_space"
+      [ "$after_click" -gt "$before" ] || fail "on weston a click did not press the button"
+      [ "$after_enter" -gt "$after_click" ] || fail "on weston Enter did not press the button"
+      [ "$after_space" -gt "$after_enter" ] || fail "on weston Space did not press the button"
+      # The close button at the title bar's right end.
+      weston_click $((bx + bw - 17)) $((by + 13))
+    fi
+    for _ in $(seq 100); do
+      kill -0 "$PROGRAM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      fail "on weston the close button did not end the program within 10 s"
+      kill "$PROGRAM_PID"
+    fi
+    code=0
+    wait "$PROGRAM_PID" || code=$?
+    [ "$code" -eq 0 ] || fail "on weston the program ended with exit code $code, expected 0"
+  fi
+  kill "$weston_pid" 2>/dev/null || true
+  wait "$weston_pid" 2>/dev/null || true
+  rm -rf "$runtime"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures desktop check(s) failed" >&2
+  exit 1
+fi
+echo "desktops: all checks passed"
