@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Peers.h"
 #include "forms/Graphics.h"
@@ -18,7 +19,7 @@ namespace forms::qt {
 
 [[nodiscard]] QFont ToQFont(const TFont& font);
 [[nodiscard]] QColor ToQColor(TColor color);
-[[nodiscard]] inline QString ToQString(const std::string& utf8) {
+[[nodiscard]] inline QString ToQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 // `fixed` where it reads well on `surface`, otherwise `systemText`, the

@@ -74,16 +74,20 @@ class ButtonPeer final : public forms::detail::ControlPeer {
     button_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
   }
 
-  void SetText(const std::string& utf8) override { button_->setText(ToQString(utf8)); }
+  void SetText(std::string_view utf8) override { button_->setText(ToQString(utf8)); }
+
+  void AppendText(std::string_view utf8) override {
+    button_->setText(button_->text() + ToQString(utf8));
+  }
 
   void SetFont(const TFont& font) override {
     button_->setFont(ToQFont(font));
     button_->SetTextColor(ToQColor(font.Color));
   }
 
-  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
+  [[nodiscard]] forms::detail::TSize MeasureText() override {
     const QFont font = button_->font();
-    return {QFontMetrics(font).horizontalAdvance(ToQString(utf8)), LineHeight(font)};
+    return {QFontMetrics(font).horizontalAdvance(button_->text()), LineHeight(font)};
   }
 
   void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }

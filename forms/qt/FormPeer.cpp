@@ -1,13 +1,17 @@
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include <cstdlib>
 #include <vector>
 
 #include "Backend.h"
+#include "ScrollModel.h"
 #include "forms/Form.h"
 
 namespace forms::qt {
@@ -19,12 +23,18 @@ using forms::detail::TSize;
 
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
+// Which bars show, and where they stand, is the form's scroll model's to
+// say; the scroll area draws them and reports what the user does.
 class FormWindow final : public QScrollArea {
  public:
   explicit FormWindow(TForm& form) : form_(form), client_(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     client_->setAutoFillBackground(false);
+    // The area grows with every press; only what that uncovers is painted.
+    client_->setAttribute(Qt::WA_StaticContents);
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
@@ -36,6 +46,39 @@ class FormWindow final : public QScrollArea {
                             static_cast<QWidget*>(verticalScrollBar())}) {
       widget->setFocusPolicy(Qt::NoFocus);
     }
+    for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+      QScrollBar* bar = Bar(axis);
+      bar->setSingleStep(forms::detail::TScrollModel::kLineStep);
+      QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
+        forms::detail::DispatchEvent(&form_,
+                                     [this, axis, position] { form_.ScrollTo(axis, position); });
+      });
+    }
+  }
+
+  [[nodiscard]] QScrollBar* Bar(TScrollAxis axis) const {
+    return axis == TScrollAxis::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  }
+
+  void Apply(const forms::detail::TScrollModel& model) {
+    const auto& horizontal = model.Axis(TScrollAxis::Horizontal);
+    const auto& vertical = model.Axis(TScrollAxis::Vertical);
+    const auto policy = [](bool visible) {
+      return visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    if (horizontalScrollBarPolicy() != policy(horizontal.Visible)) {
+      setHorizontalScrollBarPolicy(policy(horizontal.Visible));
+    }
+    if (verticalScrollBarPolicy() != policy(vertical.Visible)) {
+      setVerticalScrollBarPolicy(policy(vertical.Visible));
+    }
+    // The scroll area takes its bars' ranges from this size at once: the
+    // extent less the page, as the model has it.
+    if (client_->size() != QSize(horizontal.Extent, vertical.Extent)) {
+      client_->resize(horizontal.Extent, vertical.Extent);
+    }
+    horizontalScrollBar()->setValue(horizontal.Position);
+    verticalScrollBar()->setValue(vertical.Position);
   }
 
   QWidget& Client() const { return *client_; }
@@ -47,6 +90,22 @@ class FormWindow final : public QScrollArea {
   }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint delta = event->angleDelta();
+    const bool sideways =
+        (event->modifiers() & Qt::ShiftModifier) != 0 || std::abs(delta.x()) > std::abs(delta.y());
+    const int turned = sideways && delta.x() != 0 ? delta.x() : delta.y();
+    forms::detail::DispatchEvent(&form_, [this, turned, sideways] {
+      form_.Wheel(turned, sideways, QApplication::wheelScrollLines());
+    });
+    event->accept();
+  }
+
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     forms::detail::DispatchEvent(&form_, [this] { form_.DoClose(); });
@@ -138,26 +197,18 @@ class FormPeer final : public forms::detail::FormPeer {
     return areas;
   }
 
-  [[nodiscard]] TSize ClientSize() const override {
-    const QSize size = window_->viewport()->size();
-    return {size.width(), size.height()};
+  [[nodiscard]] TSize ClientSizeWithoutBars() const override {
+    // The scroll area has no frame: its whole inside is the client area.
+    return {window_->width(), window_->height()};
   }
 
-  void SetScrollExtent(TSize extent, bool autoScroll) override {
-    const Qt::ScrollBarPolicy policy = autoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    window_->setHorizontalScrollBarPolicy(policy);
-    window_->setVerticalScrollBarPolicy(policy);
-    // The scroll area sets its bars from this size at once.
-    window_->Client().resize(extent.Width, extent.Height);
+  [[nodiscard]] TSize ScrollBarThickness() const override {
+    // What the scroll area gives a bar that shows.
+    return {window_->verticalScrollBar()->sizeHint().width(),
+            window_->horizontalScrollBar()->sizeHint().height()};
   }
 
-  [[nodiscard]] bool ScrollBarVisible(TScrollAxis axis) const override {
-    return Bar(axis)->isVisible();
-  }
-
-  [[nodiscard]] int ScrollPosition(TScrollAxis axis) const override { return Bar(axis)->value(); }
-
-  void SetScrollPosition(TScrollAxis axis, int position) override { Bar(axis)->setValue(position); }
+  void ApplyScroll(const forms::detail::TScrollModel& model) override { window_->Apply(model); }
 
   [[nodiscard]] int TextHeight(const TFont& font) const override {
     return LineHeight(ToQFont(font));
@@ -187,11 +238,6 @@ class FormPeer final : public forms::detail::FormPeer {
   }
 
  private:
-  [[nodiscard]] QScrollBar* Bar(TScrollAxis axis) const {
-    return axis == TScrollAxis::Horizontal ? window_->horizontalScrollBar()
-                                           : window_->verticalScrollBar();
-  }
-
   std::unique_ptr<FormWindow> window_;
 };
 

@@ -1,8 +1,10 @@
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
 
@@ -18,32 +20,57 @@ std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// A real QLabel, so that accessibility tools read its text, which paints
-// from the run cache rather than laying out its whole text on every paint.
-class Label final : public QLabel {
+// A line of text that paints from its run cache rather than laying out its
+// whole text on every paint. Its text is the only copy the toolkit holds:
+// screen readers read it through the accessible interface below.
+class Label final : public QWidget {
  public:
-  using QLabel::QLabel;
+  explicit Label(QWidget* parent) : QWidget(parent) {
+    // A label that grows repaints only what its growth uncovers.
+    setAttribute(Qt::WA_StaticContents);
+  }
 
-  void SetLine(const QString& text) {
-    const QFontMetricsF metrics(font());
-    runs_.Update(View(line_), View(text), [&](std::u16string_view piece) {
-      return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(piece.data()),
-                                               static_cast<qsizetype>(piece.size())));
-    });
-    line_ = text;
-    setText(text);
+  void SetLine(QString text) {
+    line_ = std::move(text);
+    unchanged_ = 0;
+    update();
+  }
+
+  void AppendToLine(const QString& text) {
+    // unchanged_ stays: what was there before is as it was.
+    line_.append(text);
   }
 
   void SetLineFont(const QFont& font) {
     setFont(font);
     runs_.Clear();
-    const QString line = line_;
-    line_.clear();
-    SetLine(line);
+    unchanged_ = 0;
+    update();
+  }
+
+  // Measures what changed since the last call; the part of the line that
+  // changed is repainted.
+  qreal MeasureLine() {
+    const qreal before = runs_.Width();
+    const bool appended = unchanged_ > 0;
+    const QFontMetricsF metrics(font());
+    runs_.Update(View(line_), unchanged_, [&](std::u16string_view piece) {
+      return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(piece.data()),
+                                               static_cast<qsizetype>(piece.size())));
+    });
+    unchanged_ = static_cast<std::size_t>(line_.size());
+    const qreal after = runs_.Width();
+    if (appended) {
+      // The last character before the new ones may have been drawn a pixel
+      // or two further on, for the new ones it pairs with.
+      constexpr qreal kPairing = 2;
+      const qreal from = std::max<qreal>(0, std::min(before, after) - kPairing);
+      update(QRectF(from, 0, std::max(before, after) - from + 1, height()).toAlignedRect());
+    }
+    return after;
   }
 
   [[nodiscard]] const QString& Line() const { return line_; }
-  [[nodiscard]] qreal LineWidth() const { return runs_.Width(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -55,24 +82,48 @@ class Label final : public QLabel {
                                  palette().color(QPalette::Window),
                                  QApplication::palette().color(QPalette::WindowText)));
     const qreal baseline = QFontMetricsF(font()).ascent();
-    runs_.ForEachShowing(
-        event->rect().left(), event->rect().right() + 1, [&](const Runs::Run& run) {
-          painter.drawText(QPointF(run.X, baseline), line_.mid(static_cast<qsizetype>(run.Start),
-                                                               static_cast<qsizetype>(run.Length)));
-        });
+    runs_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
+                         static_cast<std::size_t>(line_.size()), [&](const Runs::Run& run) {
+                           painter.drawText(QPointF(run.X, baseline),
+                                            line_.mid(static_cast<qsizetype>(run.Start),
+                                                      static_cast<qsizetype>(run.Length)));
+                         });
   }
 
  private:
   QString line_;
+  std::size_t unchanged_ = 0;
   Runs runs_;
 };
+
+// What a screen reader is told of a label: static text, its line.
+class AccessibleLabel final : public QAccessibleWidget {
+ public:
+  explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  [[nodiscard]] QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) {
+      return static_cast<const Label*>(widget())->Line();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObject* object) {
+  if (auto* label = dynamic_cast<Label*>(object)) {
+    return new AccessibleLabel(label);  // Qt's accessibility cache owns it
+  }
+  return nullptr;
+}
 
 class LabelPeer final : public forms::detail::ControlPeer {
  public:
   explicit LabelPeer(QWidget& client) : label_(std::make_unique<Label>(&client)) {
-    // Plain text always: a caption that happens to look like HTML is shown
-    // as it stands.
-    label_->setTextFormat(Qt::PlainText);
+    static const bool factoryInstalled = [] {
+      QAccessible::installFactory(&AccessibleLabelFactory);
+      return true;
+    }();
+    (void)factoryInstalled;
     label_->setFocusPolicy(Qt::NoFocus);
     label_->show();
   }
@@ -81,26 +132,20 @@ class LabelPeer final : public forms::detail::ControlPeer {
     label_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
   }
 
-  void SetText(const std::string& utf8) override {
-    const QString text = ToQString(utf8);
-    std::string copy = utf8;
-    label_->SetLine(text);
-    utf8_ = std::move(copy);
-  }
+  void SetText(std::string_view utf8) override { label_->SetLine(ToQString(utf8)); }
+
+  void AppendText(std::string_view utf8) override { label_->AppendToLine(ToQString(utf8)); }
 
   void SetFont(const TFont& font) override {
-    const QFont qfont = ToQFont(font);
-    label_->SetLineFont(qfont);
+    label_->SetLineFont(ToQFont(font));
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color));
     label_->setPalette(palette);
   }
 
-  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
-    const QFont font = label_->font();
-    const qreal width = utf8 == utf8_ ? label_->LineWidth()
-                                      : QFontMetricsF(font).horizontalAdvance(ToQString(utf8));
-    return {static_cast<int>(std::ceil(width)), LineHeight(font)};
+  [[nodiscard]] forms::detail::TSize MeasureText() override {
+    const qreal width = label_->MeasureLine();
+    return {static_cast<int>(std::ceil(width)), LineHeight(label_->font())};
   }
 
   void SetFocus() override {}
@@ -108,7 +153,6 @@ class LabelPeer final : public forms::detail::ControlPeer {
 
  private:
   std::unique_ptr<Label> label_;
-  std::string utf8_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "Layout.h"
 #include "Peers.h"
 
 namespace {
@@ -96,8 +97,27 @@ void TApplication::ShowException(const std::exception& exception) {
 namespace forms::detail {
 
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept {
+  std::exception_ptr failure;
   try {
+    // The event's changes are laid out once, when it is over.
+    const TLayoutDeferral deferral;
     handler();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) {
+    return;
+  }
+  // What the handler changed before it failed is laid out before the report
+  // shows; should that fail as well, the handler's failure is the one told.
+  if (!TLayoutDeferral::Active()) {
+    try {
+      TForm::LayOutPending();
+    } catch (...) {
+    }
+  }
+  try {
+    std::rethrow_exception(failure);
   } catch (...) {
     Application->HandleException(sender);
   }

@@ -1,6 +1,8 @@
 #include "forms/Button.h"
 
+#include "Layout.h"
 #include "Peers.h"
+#include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
@@ -9,6 +11,9 @@ TButton::TButton(TForm& parent) : TControl(parent) {
 }
 
 void TButton::Click() {
+  // However the press came, the captions it changes are laid out once,
+  // when it is over.
+  const forms::detail::TLayoutDeferral deferral;
   if (OnClick) {
     OnClick(this);
   }
@@ -18,16 +23,17 @@ bool TButton::Focused() const { return Peer().Focused(); }
 
 void TButton::SetFocus() { Peer().SetFocus(); }
 
-bool TButton::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
-  if (name == "TabOrder") {
-    const int tabOrder = value.AsInteger();
-    if (tabOrder < 0) {
-      throw EPropertyValueError("a tab order must not be negative");
-    }
-    SetTabOrder(tabOrder);
-    return true;
-  }
-  return TControl::SetPublishedProperty(name, value);
+const forms::detail::TPropertyTable& TButton::PublishedProperties() const {
+  static const forms::detail::TPropertyTable table =
+      forms::detail::TPropertyTable(&ControlProperties())
+          .Add<TButton>("TabOrder", [](TButton& button, const TPropertyValue& value) {
+            const int tabOrder = value.AsInteger();
+            if (tabOrder < 0) {
+              throw EPropertyValueError("a tab order must not be negative");
+            }
+            button.SetTabOrder(tabOrder);
+          });
+  return table;
 }
 
 bool TButton::SetPublishedEvent(std::string_view name, TNotifyEvent handler) {

@@ -5,9 +5,41 @@
 #include <limits>
 
 #include "Peers.h"
+#include "PropertyTable.h"
 #include "PropertyValues.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
+
+namespace {
+
+// True when `appended` can be handed to a peer as text of its own: it does
+// not start inside a character that `before` left unfinished.
+bool StartsOnCharacterBoundary(std::string_view before, std::string_view appended) {
+  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; };
+  if (!appended.empty() && continuation(appended.front())) {
+    return false;
+  }
+  // The last character of `before` is whole when its lead byte announces
+  // as many continuation bytes as follow it.
+  std::size_t trailing = 0;
+  std::size_t index = before.size();
+  while (index > 0 && trailing < 4 && continuation(before[index - 1])) {
+    --index;
+    ++trailing;
+  }
+  if (index == 0) {
+    return trailing == 0;
+  }
+  const auto lead = static_cast<unsigned char>(before[index - 1]);
+  const std::size_t announced = lead < 0x80U    ? 0
+                                : lead >= 0xF0U ? 3
+                                : lead >= 0xE0U ? 2
+                                : lead >= 0xC0U ? 1
+                                                : 0;
+  return announced == trailing;
+}
+
+}  // namespace
 
 TControl::TControl(TForm& parent) : TComponent(&parent), parent_(parent), font_(parent.Font()) {}
 
@@ -15,11 +47,8 @@ TControl::~TControl() = default;
 
 void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
   peer_ = std::move(peer);
-  peer_->SetFont(font_);
   parent_.RegisterControl(*this);
 }
-
-bool TControl::Loading() const { return parent_.Loading(); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   // Fitting to a caption or scaling may ask for a size that carries the far
@@ -29,20 +58,30 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) {
     return;
   }
+  peer_->SetBounds({left, top, width, height});
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  peer_->SetBounds({left, top, width, height});
   parent_.ControlBoundsChanged();
 }
 
 void TControl::SetCaption(std::string caption) {
   // The widget takes the text first: should that fail (memory ran out), the
-  // caption stays what the widget still shows.
-  peer_->SetText(caption);
+  // caption stays what the widget still shows. Text appended at the end, as
+  // a press appends digits, is handed over alone.
+  const std::string_view before = caption_;
+  const std::string_view after = caption;
+  if (after.size() > before.size() && after.starts_with(before) &&
+      StartsOnCharacterBoundary(before, after.substr(before.size()))) {
+    peer_->AppendText(after.substr(before.size()));
+  } else if (after != before) {
+    peer_->SetText(after);
+  } else {
+    return;
+  }
   caption_ = std::move(caption);
-  AdjustSize();
+  RequestAdjustSize();
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -67,15 +106,37 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::ApplyFont() {
+  // While the description is read, a font changes once per Font.* line;
+  // the widget gets the font that results, once, when reading is over.
+  if (parent_.Loading()) {
+    return;
+  }
   peer_->SetFont(font_);
-  AdjustSize();
+  RequestAdjustSize();
+}
+
+void TControl::Loaded() {
+  peer_->SetFont(font_);
+  RequestAdjustSize();
+}
+
+void TControl::RequestAdjustSize() {
+  adjustPending_ = true;
+  parent_.RequestLayout();
+}
+
+void TControl::LayOut() {
+  if (adjustPending_) {
+    AdjustSize();
+    adjustPending_ = false;
+  }
 }
 
 void TControl::ScaleBy(int multiplier, int divisor) {
   using forms::detail::MulDiv;
   if (!parentFont_) {
     font_.Height = MulDiv(font_.Height, multiplier, divisor);
-    peer_->SetFont(font_);
+    ApplyFont();
   }
   // Right and bottom edges scale like positions, so that neighbours that
   // touched still touch.
@@ -91,45 +152,31 @@ void TControl::ScaleBy(int multiplier, int divisor) {
         std::min<std::int64_t>(std::int64_t{to} - from, std::numeric_limits<int>::max()));
   };
   SetBounds(left, top, extent(left, right), extent(top, bottom));
-  AdjustSize();
+  RequestAdjustSize();
 }
 
-void TControl::Loaded() { AdjustSize(); }
-
 bool TControl::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
-  constexpr std::string_view kFontPrefix = "Font.";
-  const auto setBounds = [this](int left, int top, int width, int height) {
-    forms::detail::RequireEdgesInRange(left, top, width, height);
-    SetBounds(left, top, width, height);
-  };
-  if (name == "Left") {
-    setBounds(value.AsInteger(), top_, width_, height_);
-  } else if (name == "Top") {
-    setBounds(left_, value.AsInteger(), width_, height_);
-  } else if (name == "Width" || name == "Height") {
-    const int size = value.AsInteger();
-    if (size < 0) {
-      throw EPropertyValueError("a size must not be negative");
-    }
-    if (name == "Width") {
-      setBounds(left_, top_, size, height_);
-    } else {
-      setBounds(left_, top_, width_, size);
-    }
-  } else if (name == "Caption") {
-    SetCaption(value.AsString());
-  } else if (name == "ParentFont") {
-    SetParentFont(value.AsBoolean());
-  } else if (name.starts_with(kFontPrefix)) {
-    TFont font = font_;
-    if (!forms::detail::SetFontProperty(font, name.substr(kFontPrefix.size()), value)) {
-      return false;
-    }
-    SetFont(font);
-  } else {
-    return false;
-  }
-  return true;
+  return PublishedProperties().Set(*this, name, value);
+}
+
+const forms::detail::TPropertyTable& TControl::PublishedProperties() const {
+  return ControlProperties();
+}
+
+const forms::detail::TPropertyTable& TControl::ControlProperties() {
+  using forms::detail::TPropertyTable;
+  static const TPropertyTable table = [] {
+    TPropertyTable properties = forms::detail::AddTextProperties<
+        TControl>(forms::detail::AddBoundsProperties<TControl>(
+        TPropertyTable(), 0, [](const TControl& control) {
+          return forms::detail::TRect{control.left_, control.top_, control.width_, control.height_};
+        }));
+    return std::move(properties)
+        .Add<TControl>("ParentFont", [](TControl& control, const TPropertyValue& value) {
+          control.SetParentFont(value.AsBoolean());
+        });
+  }();
+  return table;
 }
 
 bool TControl::SetPublishedEvent(std::string_view, TNotifyEvent) { return false; }

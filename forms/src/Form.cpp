@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "ClassRegistry.h"
+#include "Layout.h"
 #include "Peers.h"
 #include "Placement.h"
+#include "PropertyTable.h"
 #include "PropertyValues.h"
+#include "ScrollModel.h"
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Control.h"
@@ -17,16 +21,8 @@ namespace {
 
 using forms::detail::TScrollAxis;
 
-// The control classes a description may name.
-std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form) {
-  if (className == "TLabel") {
-    return std::make_unique<TLabel>(form);
-  }
-  if (className == "TButton") {
-    return std::make_unique<TButton>(form);
-  }
-  return nullptr;
-}
+// The head of the queue of forms waiting for their layout.
+TForm* queuedForms = nullptr;
 
 // Resets the form's loading flag on every way out of reading.
 class LoadingScope {
@@ -42,28 +38,54 @@ class LoadingScope {
 
 }  // namespace
 
-TScrollAxis TControlScrollBar::Axis() const {
-  return kind_ == TKind::Horizontal ? TScrollAxis::Horizontal : TScrollAxis::Vertical;
+int TControlScrollBar::Range() const { return form_.Scrolling().Axis(axis_).Extent; }
+
+int TControlScrollBar::Position() const { return form_.Scrolling().Axis(axis_).Position; }
+
+void TControlScrollBar::SetPosition(int position) { form_.ScrollTo(axis_, position); }
+
+bool TControlScrollBar::IsScrollBarVisible() const { return form_.Scrolling().Axis(axis_).Visible; }
+
+forms::detail::TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
+  --depth_;
+  if (depth_ > 0) {
+    return;
+  }
+  if (std::uncaught_exceptions() > uncaught_) {
+    // The event failed; its failure is the one to report. What it left to
+    // lay out waits for the next layout.
+    return;
+  }
+  TForm::LayOutPending();
 }
 
-int TControlScrollBar::Position() const { return form_.Peer().ScrollPosition(Axis()); }
-
-void TControlScrollBar::SetPosition(int position) {
-  form_.Peer().SetScrollPosition(Axis(), position);
-}
-
-bool TControlScrollBar::IsScrollBarVisible() const { return form_.Peer().ScrollBarVisible(Axis()); }
-
-TForm::TForm(TComponent* owner) : TComponent(owner), peer_(Application->Peer().CreateForm(*this)) {
+TForm::TForm(TComponent* owner)
+    : TComponent(owner),
+      peer_(Application->Peer().CreateForm(*this)),
+      scroll_(std::make_unique<forms::detail::TScrollModel>()),
+      horzScrollBar_(*this, TScrollAxis::Horizontal),
+      vertScrollBar_(*this, TScrollAxis::Vertical) {
   peer_->SetColor(color_);
   peer_->SetFont(font_);
 }
 
 TForm::~TForm() {
+  Unqueue();
   // The controls' native widgets live inside the form's window: they go
   // first.
   controls_.clear();
   DestroyComponents();
+}
+
+void TForm::Unqueue() noexcept {
+  for (TForm** link = &queuedForms; *link != nullptr; link = &(*link)->nextQueued_) {
+    if (*link == this) {
+      *link = nextQueued_;
+      break;
+    }
+  }
+  nextQueued_ = nullptr;
+  layoutQueued_ = false;
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -78,10 +100,15 @@ int TForm::Height() const { return peer_->OuterBounds().Height; }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   peer_->SetOuterBounds({left, top, width, height});
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ClientResized();
 }
 
-int TForm::ClientWidth() const { return peer_->ClientSize().Width; }
-int TForm::ClientHeight() const { return peer_->ClientSize().Height; }
+int TForm::ClientWidth() const { return scroll_->VisibleClient().Width; }
+int TForm::ClientHeight() const { return scroll_->VisibleClient().Height; }
 
 void TForm::SetColor(TColor color) {
   color_ = color;
@@ -90,7 +117,9 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetFont(const TFont& font) {
   font_ = font;
-  peer_->SetFont(font_);
+  if (!loading_) {
+    peer_->SetFont(font_);
+  }
   for (TControl* control : controls_) {
     control->ParentFontChanged();
   }
@@ -98,7 +127,7 @@ void TForm::SetFont(const TFont& font) {
 
 void TForm::SetAutoScroll(bool autoScroll) {
   autoScroll_ = autoScroll;
-  UpdateScrollRange();
+  RequestLayout();
 }
 
 TControl* TForm::ActiveControl() const {
@@ -149,21 +178,75 @@ void TForm::DoClose() {
 
 void TForm::RegisterControl(TControl& control) { controls_.push_back(&control); }
 
-void TForm::ControlBoundsChanged() {
-  if (!loading_) {
-    UpdateScrollRange();
+void TForm::ControlBoundsChanged() { RequestLayout(); }
+
+void TForm::RequestLayout() {
+  if (loading_) {
+    return;  // reading ends with a layout of everything
+  }
+  if (!forms::detail::TLayoutDeferral::Active()) {
+    LayOut();
+    return;
+  }
+  if (!layoutQueued_) {
+    layoutQueued_ = true;
+    nextQueued_ = queuedForms;
+    queuedForms = this;
   }
 }
 
-void TForm::UpdateScrollRange() {
+void TForm::LayOutPending() {
+  while (queuedForms != nullptr) {
+    TForm& form = *queuedForms;
+    // Out of the queue first: a layout that fails is asked for again by
+    // whatever changes next, and a form's layout never waits on another's.
+    form.Unqueue();
+    form.LayOut();
+  }
+}
+
+void TForm::LayOut() {
+  // Each control that changed measures itself once; then the scroll bars
+  // follow the area the controls cover, once.
+  for (TControl* control : controls_) {
+    control->LayOut();
+  }
+  UpdateScroll();
+}
+
+void TForm::UpdateScroll() {
   forms::detail::TSize extent;
   for (const TControl* control : controls_) {
     extent.Width = std::max(extent.Width, control->Left() + control->Width());
     extent.Height = std::max(extent.Height, control->Top() + control->Height());
   }
-  horzScrollBar_.range_ = extent.Width;
-  vertScrollBar_.range_ = extent.Height;
-  peer_->SetScrollExtent(extent, autoScroll_);
+  if (scroll_->Update(extent, peer_->ClientSizeWithoutBars(), peer_->ScrollBarThickness(),
+                      autoScroll_)) {
+    peer_->ApplyScroll(*scroll_);
+  }
+}
+
+void TForm::ClientResized() {
+  if (!loading_) {
+    UpdateScroll();
+  }
+}
+
+void TForm::ScrollTo(TScrollAxis axis, int position) {
+  if (scroll_->SetPosition(axis, position)) {
+    peer_->ApplyScroll(*scroll_);
+  }
+}
+
+void TForm::ScrollStep(TScrollAxis axis, forms::detail::TScrollStep step) {
+  ScrollTo(axis, scroll_->PositionAfter(axis, step));
+}
+
+void TForm::Wheel(int delta, bool sideways, int linesPerNotch) {
+  const TScrollAxis axis = scroll_->WheelAxis(sideways);
+  if (scroll_->Axis(axis).Visible) {
+    ScrollTo(axis, scroll_->PositionAfterWheel(axis, -delta, linesPerNotch));
+  }
 }
 
 void TForm::ReadResource(const TPublishedBinding& published) {
@@ -194,12 +277,15 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
                                         published.ClassName() + " has no component");
       }
     }
+    ApplyScaling();
   }
+  // The widgets get their fonts once, as they stand now, and each caption
+  // is measured once, in them.
+  peer_->SetFont(font_);
   for (TControl* control : controls_) {
     control->Loaded();
   }
-  ApplyScaling();
-  UpdateScrollRange();
+  LayOut();
 }
 
 void TForm::ReadObject(const TObjectDescription& object, std::string_view source,
@@ -231,7 +317,7 @@ void TForm::ReadObject(const TObjectDescription& object, std::string_view source
     if (child.Name == Name() || FindComponent(child.Name) != nullptr) {
       fail(child.Position, "a second component named '" + child.Name + "'");
     }
-    std::unique_ptr<TControl> created = CreateControl(child.ClassName, *this);
+    std::unique_ptr<TControl> created = forms::detail::CreateControl(child.ClassName, *this);
     if (!created) {
       fail(child.Position, "unknown class '" + child.ClassName + "'");
     }
@@ -272,53 +358,48 @@ void TForm::ReadObject(const TObjectDescription& object, std::string_view source
 }
 
 bool TForm::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
-  constexpr std::string_view kFontPrefix = "Font.";
-  const forms::detail::TRect bounds = peer_->OuterBounds();
-  const auto positive = [&value](const char* what) {
+  return FormProperties().Set(*this, name, value);
+}
+
+const forms::detail::TPropertyTable& TForm::FormProperties() {
+  using forms::detail::TPropertyTable;
+  const auto positive = [](const TPropertyValue& value, const char* what) {
     const int number = value.AsInteger();
     if (number <= 0) {
       throw EPropertyValueError(std::string(what) + " must be greater than 0");
     }
     return number;
   };
-  const auto setBounds = [this](int left, int top, int width, int height) {
-    forms::detail::RequireEdgesInRange(left, top, width, height);
-    SetBounds(left, top, width, height);
-  };
-  if (name == "Left") {
-    setBounds(value.AsInteger(), bounds.Top, bounds.Width, bounds.Height);
-  } else if (name == "Top") {
-    setBounds(bounds.Left, value.AsInteger(), bounds.Width, bounds.Height);
-  } else if (name == "Width") {
-    setBounds(bounds.Left, bounds.Top, positive("a width"), bounds.Height);
-  } else if (name == "Height") {
-    setBounds(bounds.Left, bounds.Top, bounds.Width, positive("a height"));
-  } else if (name == "Caption") {
-    SetCaption(value.AsString());
-  } else if (name == "Color") {
-    SetColor(forms::detail::ColorFromValue(value));
-  } else if (name.starts_with(kFontPrefix)) {
-    TFont font = font_;
-    if (!forms::detail::SetFontProperty(font, name.substr(kFontPrefix.size()), value)) {
-      return false;
-    }
-    SetFont(font);
-  } else if (name == "AutoScroll") {
-    SetAutoScroll(value.AsBoolean());
-  } else if (name == "Scaled") {
-    scaled_ = value.AsBoolean();
-  } else if (name == "OldCreateOrder") {
-    // The order of a creation event against construction; this layer runs
-    // no creation events, so there is nothing for it to order.
-    oldCreateOrder_ = value.AsBoolean();
-  } else if (name == "PixelsPerInch") {
-    pixelsPerInch_ = positive("PixelsPerInch");
-  } else if (name == "TextHeight") {
-    textHeight_ = positive("TextHeight");
-  } else {
-    return false;
-  }
-  return true;
+  static const TPropertyTable table =
+      forms::detail::AddTextProperties<TForm>(
+          forms::detail::AddBoundsProperties<TForm>(
+              TPropertyTable(), 1,
+              [](const TForm& form) {
+                return forms::detail::TRect{form.left_, form.top_, form.width_, form.height_};
+              }))
+          .Add<TForm>("Color",
+                      [](TForm& form, const TPropertyValue& value) {
+                        form.SetColor(forms::detail::ColorFromValue(value));
+                      })
+          .Add<TForm>("AutoScroll",
+                      [](TForm& form, const TPropertyValue& value) {
+                        form.SetAutoScroll(value.AsBoolean());
+                      })
+          .Add<TForm>(
+              "Scaled",
+              [](TForm& form, const TPropertyValue& value) { form.scaled_ = value.AsBoolean(); })
+          // The order of a creation event against construction; this layer
+          // runs no creation events, so there is nothing for it to order.
+          .Add<TForm>("OldCreateOrder",
+                      [](TForm&, const TPropertyValue& value) { (void)value.AsBoolean(); })
+          .Add<TForm>("PixelsPerInch",
+                      [positive](TForm& form, const TPropertyValue& value) {
+                        form.pixelsPerInch_ = positive(value, "PixelsPerInch");
+                      })
+          .Add<TForm>("TextHeight", [positive](TForm& form, const TPropertyValue& value) {
+            form.textHeight_ = positive(value, "TextHeight");
+          });
+  return table;
 }
 
 void TForm::ApplyScaling() {

@@ -1,6 +1,7 @@
 #include "forms/Label.h"
 
 #include "Peers.h"
+#include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
@@ -8,23 +9,22 @@ TLabel::TLabel(TForm& parent) : TControl(parent) { AttachPeer(parent.Peer().Crea
 
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
-  AdjustSize();
+  RequestAdjustSize();
 }
 
 void TLabel::AdjustSize() {
-  // While the description is read, the font may still change after the
-  // caption; Loaded fits the label once everything is known.
-  if (!autoSize_ || Loading()) {
+  if (!autoSize_) {
     return;
   }
-  const forms::detail::TSize size = Peer().MeasureText(Caption());
+  const forms::detail::TSize size = Peer().MeasureText();
   SetBounds(Left(), Top(), size.Width, size.Height);
 }
 
-bool TLabel::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
-  if (name == "AutoSize") {
-    SetAutoSize(value.AsBoolean());
-    return true;
-  }
-  return TControl::SetPublishedProperty(name, value);
+const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {
+  static const forms::detail::TPropertyTable table =
+      forms::detail::TPropertyTable(&ControlProperties())
+          .Add<TLabel>("AutoSize", [](TLabel& label, const TPropertyValue& value) {
+            label.SetAutoSize(value.AsBoolean());
+          });
+  return table;
 }

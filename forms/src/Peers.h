@@ -4,9 +4,14 @@
 // back end implements these three interfaces, in files of the same names:
 // ApplicationPeer.cpp, FormPeer.cpp, LabelPeer.cpp, ButtonPeer.cpp.
 //
-// Coordinates are pixels. Control bounds are in the form's scrollable
-// client area, unscrolled: a back end that scrolls by moving native child
-// windows subtracts the scroll position itself.
+// Coordinates are the forms' pixels. Control bounds are in the form's
+// scrollable client area, unscrolled: a back end that scrolls by moving
+// native child windows subtracts the scroll position itself.
+//
+// The core decides; a back end draws what it is told and reports what the
+// user did. Which scroll bars show, their pages and positions come from the
+// form's TScrollModel; a control's size comes from the core's layout pass,
+// which asks the control's peer to measure its text once per change.
 
 #include <functional>
 #include <memory>
@@ -14,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Geometry.h"
+#include "ScrollModel.h"
 #include "forms/Graphics.h"
 
 class TForm;
@@ -23,20 +30,6 @@ class TObject;
 
 namespace forms::detail {
 
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-};
-
-struct TSize {
-  int Width = 0;
-  int Height = 0;
-};
-
-enum class TScrollAxis { Horizontal, Vertical };
-
 class ControlPeer {
  public:
   ControlPeer() = default;
@@ -45,12 +38,17 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
 
   virtual void SetBounds(const TRect& bounds) = 0;
-  // Either shows the new text or, if it throws, leaves the old one shown.
-  virtual void SetText(const std::string& utf8) = 0;
+  // Each either shows the new text or, if it throws, leaves the old one
+  // shown. AppendText: the text grew at its end by `utf8`, which starts on
+  // a character boundary.
+  virtual void SetText(std::string_view utf8) = 0;
+  virtual void AppendText(std::string_view utf8) = 0;
   virtual void SetFont(const TFont& font) = 0;
-  // The size `utf8` takes on one line in the control's current font: its
-  // advance width and the font's line height.
-  [[nodiscard]] virtual TSize MeasureText(const std::string& utf8) const = 0;
+  // The size the control's text takes on one line in its current font: its
+  // advance width and the font's line height. A control measures only what
+  // changed since it was last asked; should measuring fail, what it shows
+  // stays as it was.
+  [[nodiscard]] virtual TSize MeasureText() = 0;
   virtual void SetFocus() = 0;
   [[nodiscard]] virtual bool Focused() const = 0;
 };
@@ -72,16 +70,15 @@ class FormPeer {
   // Each screen's area left to windows (the screen less its panels or task
   // bar), in the coordinates of SetOuterBounds.
   [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
-  // The client area's visible size, scroll bars excluded.
-  [[nodiscard]] virtual TSize ClientSize() const = 0;
-
-  // The area the controls cover, from the client's top-left. With automatic
-  // scrolling on, a scroll bar shows while the extent passes the client
-  // area along its axis; off, no scroll bar shows.
-  virtual void SetScrollExtent(TSize extent, bool autoScroll) = 0;
-  [[nodiscard]] virtual bool ScrollBarVisible(TScrollAxis axis) const = 0;
-  [[nodiscard]] virtual int ScrollPosition(TScrollAxis axis) const = 0;
-  virtual void SetScrollPosition(TScrollAxis axis, int position) = 0;
+  // The client area as it would be with no scroll bar shown, and the room
+  // a vertical bar takes across (Width) and a horizontal one down (Height).
+  // When either changes, the window calls TForm::ClientResized.
+  [[nodiscard]] virtual TSize ClientSizeWithoutBars() const = 0;
+  [[nodiscard]] virtual TSize ScrollBarThickness() const = 0;
+  // Shows the bars `model` says, at its pages and positions, and scrolls
+  // the controls to its positions. The user's scrolling goes back to the
+  // form (TForm::ScrollTo, ScrollStep, Wheel), which calls this again.
+  virtual void ApplyScroll(const TScrollModel& model) = 0;
 
   // The height of a line of text ("0") in `font` on this screen.
   [[nodiscard]] virtual int TextHeight(const TFont& font) const = 0;

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "Peers.h"
+#include "Geometry.h"
 
 namespace forms::detail {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "forms/FormDescription.h"
@@ -11,6 +12,10 @@ namespace forms::detail {
 [[nodiscard]] TColor ColorFromValue(const TPropertyValue& value);
 [[nodiscard]] TFontCharset CharsetFromValue(const TPropertyValue& value);
 [[nodiscard]] TFontStyles FontStylesFromValue(const TPropertyValue& value);
+
+// The parts of a font that a description sets, as Font.Name and so on.
+inline constexpr std::array<std::string_view, 5> kFontProperties{"Name", "Height", "Charset",
+                                                                 "Color", "Style"};
 
 // Sets `property` (Name, Height, Charset, Color or Style, the part after
 // "Font.") of `font`. Returns false for a property a font does not have.

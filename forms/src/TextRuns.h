@@ -7,11 +7,11 @@
 
 namespace forms::detail {
 
-// One line of UTF-16 text kept as runs of a few hundred characters, each
-// measured once. Captions only ever grow at their end and may grow to tens
-// of thousands of characters: a new caption then measures just its new
-// tail, and painting draws just the runs that show, instead of laying out
-// the whole line each time. Both back ends' labels use it with their own
+// One line of UTF-16 text kept as runs of up to a few hundred characters,
+// each measured once. Captions only ever grow at their end and may grow to
+// tens of thousands of characters: an append measures just what it added,
+// and painting draws just the runs that show, instead of laying out the
+// whole line each time. Both back ends' labels use it with their own
 // measuring and drawing.
 template <class Char>
 class TextRuns {
@@ -25,55 +25,112 @@ class TextRuns {
     double Width;
   };
 
-  // Forgets every measurement, as after a change of font.
-  void Clear() { runs_.clear(); }
+  static constexpr std::size_t kRunLength = 256;
 
-  // The text was `before` and is now `after`. `measure(View)` gives a
-  // piece's advance width in the current font.
+  // Forgets every measurement, as after a change of font.
+  void Clear() noexcept { runs_.clear(); }
+
+  // The text is now `text`, of which the first `unchanged` characters are
+  // as they were when last measured. `measure(View)` gives a piece's
+  // advance width in the current font. Only what is new is measured: new
+  // characters first lengthen a short last run, by the advance they add
+  // after its last character, then make runs of their own.
+  //
+  // Should `measure` throw, the runs stay as they were, so what was painted
+  // before is painted still.
   template <class Measure>
-  void Update(View before, View after, const Measure& measure) {
-    if (after.substr(0, before.size()) != before) {
-      runs_.clear();
-    } else if (!runs_.empty() && runs_.back().Length < kRunLength) {
-      runs_.pop_back();  // a short last run is measured again, lengthened
-    }
-    while (!runs_.empty() && runs_.back().Start + runs_.back().Length > after.size()) {
-      runs_.pop_back();
-    }
-    std::size_t start = runs_.empty() ? 0 : runs_.back().Start + runs_.back().Length;
-    double x = Width();
-    while (start < after.size()) {
-      std::size_t length = std::min(kRunLength, after.size() - start);
-      while (start + length < after.size() && length > 1 && Continues(after[start + length])) {
-        --length;
+  void Update(View text, std::size_t unchanged, const Measure& measure) {
+    unchanged = std::min(unchanged, text.size());
+    // The runs that lie wholly within the unchanged part stay.
+    const auto kept = std::partition_point(runs_.begin(), runs_.end(), [&](const Run& run) {
+      return run.Start + run.Length <= unchanged;
+    });
+    const auto keep = static_cast<std::size_t>(kept - runs_.begin());
+    std::size_t start = keep == 0 ? 0 : runs_[keep - 1].Start + runs_[keep - 1].Length;
+    double x = keep == 0 ? 0 : runs_[keep - 1].X + runs_[keep - 1].Width;
+
+    // The short last run grows by what fits into it.
+    std::size_t grown = 0;
+    double growth = 0;
+    if (keep > 0 && runs_[keep - 1].Length < kRunLength && start < text.size()) {
+      grown = PieceLength(text, start, kRunLength - runs_[keep - 1].Length);
+      if (grown > 0) {
+        const std::size_t context = start - CharacterStart(text, start - 1);
+        const View before = text.substr(start - context, context);
+        const View after = text.substr(start - context, context + grown);
+        growth = measure(after) - measure(before);
+        start += grown;
+        x += growth;
       }
-      const double width = measure(after.substr(start, length));
-      runs_.push_back({start, length, x, width});
+    }
+
+    std::vector<Run> added;
+    while (start < text.size()) {
+      const std::size_t length = PieceLength(text, start, kRunLength);
+      const double width = measure(text.substr(start, length));
+      added.push_back({start, length, x, width});
       x += width;
       start += length;
     }
+
+    // Nothing below throws: room is made first.
+    runs_.reserve(keep + added.size());
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(keep), runs_.end());
+    if (grown > 0) {
+      runs_.back().Length += grown;
+      runs_.back().Width += growth;
+    }
+    runs_.insert(runs_.end(), added.begin(), added.end());
   }
 
   [[nodiscard]] double Width() const {
     return runs_.empty() ? 0 : runs_.back().X + runs_.back().Width;
   }
+  [[nodiscard]] const std::vector<Run>& Runs() const { return runs_; }
 
-  // Calls draw(run) for each run that reaches into [left, right].
+  // Calls draw(run) for each run that reaches into [left, right], cut to
+  // the first `length` characters of the text: after a measure that
+  // failed, the runs may still describe a longer text than the one held.
   template <class Draw>
-  void ForEachShowing(double left, double right, const Draw& draw) const {
+  void ForEachShowing(double left, double right, std::size_t length, const Draw& draw) const {
     auto run = std::partition_point(runs_.begin(), runs_.end(),
                                     [&](const Run& r) { return r.X + r.Width < left; });
-    for (; run != runs_.end() && run->X <= right; ++run) {
-      draw(*run);
+    for (; run != runs_.end() && run->X <= right && run->Start < length; ++run) {
+      Run shown = *run;
+      shown.Length = std::min(shown.Length, length - shown.Start);
+      draw(shown);
     }
   }
 
  private:
-  static constexpr std::size_t kRunLength = 256;
+  // The length of a piece from `start` of at most `longest` characters that
+  // does not end before a character that belongs with the one before it:
+  // the second half of a surrogate pair, or a combining mark of the common
+  // blocks, which shape with what precedes them.
+  static std::size_t PieceLength(View text, std::size_t start, std::size_t longest) {
+    std::size_t length = std::min(longest, text.size() - start);
+    while (start + length < text.size() && length > 0 && Continues(text[start + length])) {
+      --length;
+    }
+    // A piece made only of such characters is taken whole rather than not
+    // at all.
+    if (length == 0 && longest > 0) {
+      length = 1;
+      while (start + length < text.size() && Continues(text[start + length])) {
+        ++length;
+      }
+    }
+    return length;
+  }
 
-  // A run never ends before the second half of a surrogate pair or before a
-  // combining mark of the common blocks: those shape with what precedes
-  // them.
+  // Where the character that holds position `index` starts.
+  static std::size_t CharacterStart(View text, std::size_t index) {
+    while (index > 0 && Continues(text[index])) {
+      --index;
+    }
+    return index;
+  }
+
   static bool Continues(Char c) {
     const auto code = static_cast<unsigned>(c);
     return (code >= 0xDC00 && code <= 0xDFFF) || (code >= 0x0300 && code <= 0x036F) ||

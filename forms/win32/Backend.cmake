@@ -5,6 +5,11 @@ target_compile_definitions(optimization_forms PRIVATE
   # Windows 7 and later.
   WINVER=0x0601 _WIN32_WINNT=0x0601)
 target_link_libraries(optimization_forms PRIVATE user32 gdi32 comctl32)
+# Beside the peers that every back end has: the form's window and its
+# message switch, and the registry of its child windows.
+target_sources(optimization_forms PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/win32/ChildRegistry.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/win32/FormWindow.cpp)
 
 if(MSVC)
   # A windowed program starts in main() like every other one.

@@ -49,6 +49,15 @@ namespace forms::win32 {
   return utf8;
 }
 
+// The text a window keeps, such as a button's caption.
+[[nodiscard]] inline std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // Owners of Windows handles.
 
@@ -63,8 +72,6 @@ struct WindowDeleter {
 };
 using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
-// A window's device context for measuring text, with `font` selected into
-// it; both are put back on destruction.
 // A memory device context like the screen's: text measures there as it
 // draws on the screen, and no window's context is fetched for it (which
 // costs a round trip to the window system on every press).
@@ -97,16 +104,15 @@ class MeasuringContext {
 [[nodiscard]] forms::detail::TSize MeasureText(HFONT font, std::wstring_view text);
 
 // ---------------------------------------------------------------------------
-// The form's client area and the native controls on it (FormPeer.cpp).
+// The form's client area and the native controls on it.
 
-// What the form asks of a control that sits on it.
+// What the form asks of a control that sits on it (ChildRegistry.cpp
+// forwards the notifications a control sends its parent here).
 class ChildControl {
  public:
   // A WM_COMMAND notification the control sent its parent.
   virtual void Command(WORD notification) = 0;
   [[nodiscard]] virtual COLORREF TextColor() const = 0;
-  // The control took the keyboard focus.
-  virtual void FocusTaken() noexcept {}
   // Where the control's top-left corner lies in its native window: (0, 0),
   // or left of and above it where the form clipped the window to its
   // visible part.
@@ -125,7 +131,7 @@ class ChildControl {
   ~ChildControl() = default;
 };
 
-// What a control needs of the form it sits on.
+// What a control needs of the form it sits on (FormWindow.cpp).
 class ClientArea {
  public:
   // Creates a child window and registers it for placement and for the
@@ -189,7 +195,8 @@ std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel& label, Clien
 std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, ClientArea& area);
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// The window class of forms, registered by the application peer.
+// The window class of forms, registered by the application peer; its
+// window procedure is in FormWindow.cpp.
 inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
 [[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam);

@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "Backend.h"
 #include "forms/Button.h"
 
@@ -32,14 +35,23 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
 
-  void SetText(const std::string& utf8) override {
-    SetWindowTextW(window_.Handle(), ToWide(utf8).c_str());
+  void SetText(std::string_view utf8) override {
+    if (SetWindowTextW(window_.Handle(), ToWide(utf8).c_str()) == FALSE) {
+      throw std::runtime_error("Windows could not store the button's text");
+    }
+  }
+
+  void AppendText(std::string_view utf8) override {
+    std::wstring text = WindowText(window_.Handle()) + ToWide(utf8);
+    if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
+      throw std::runtime_error("Windows could not store the button's text");
+    }
   }
 
   void SetFont(const TFont& font) override { font_.Apply(window_.Handle(), font); }
 
-  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
-    return forms::win32::MeasureText(font_.Handle(), ToWide(utf8));
+  [[nodiscard]] forms::detail::TSize MeasureText() override {
+    return forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle()));
   }
 
   void SetFocus() override {
@@ -58,7 +70,7 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
-  void FocusTaken() noexcept override { window_.Area().RememberFocus(window_.Handle()); }
+  void FocusTaken() noexcept { window_.Area().RememberFocus(window_.Handle()); }
 
   // Nothing in here can throw: the click itself is dispatched by the form.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

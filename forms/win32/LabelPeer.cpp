@@ -1,57 +1,114 @@
-#include <cmath>
+#include "Backend.h"  // windows.h, which commctrl.h needs first
 
-#include "Backend.h"
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "TextRuns.h"
 
 namespace forms::win32 {
 namespace {
 
-// A real STATIC control, so that screen readers find the text, which it
-// keeps as its window text. It is drawn here, on one line from its own
-// top-left corner, which may lie far outside a window that the form clipped
-// to the visible part of a long label. '&' shows as it stands.
+// A real STATIC control, so that screen readers find the label. Its text is
+// kept here, once: the control answers for its window text from it, and it
+// is drawn from here, on one line from the label's own top-left corner,
+// which may lie far outside a window that the form clipped to the visible
+// part of a long label. '&' shows as it stands.
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX;
+constexpr UINT_PTR kSubclassId = 1;
 
 class LabelPeer final : public forms::detail::ControlPeer, private ChildControl {
  public:
-  explicit LabelPeer(ClientArea& area) : window_(area, L"STATIC", kLabelStyle, *this) {}
+  explicit LabelPeer(ClientArea& area) : window_(area, L"STATIC", kLabelStyle, *this) {
+    UseMeasuringFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    if (SetWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId,
+                          reinterpret_cast<DWORD_PTR>(this)) == FALSE) {
+      throw std::runtime_error("Windows could not take the label's messages");
+    }
+  }
+
+  LabelPeer(const LabelPeer&) = delete;
+  LabelPeer& operator=(const LabelPeer&) = delete;
+
+  ~LabelPeer() override { RemoveWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId); }
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
 
-  void SetText(const std::string& utf8) override {
-    std::string copy = utf8;
+  void SetText(std::string_view utf8) override {
     std::wstring text = ToWide(utf8);
-    Runs runs = runs_;
-    runs.Update(text_, text, [this](std::wstring_view piece) { return MeasurePiece(piece); });
-    if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
-      throw std::runtime_error("Windows could not store the label's text");
-    }
-    // Nothing below throws: the peer changes all at once or not at all.
-    utf8_.swap(copy);
     text_.swap(text);
-    runs_ = std::move(runs);
+    unchanged_ = 0;
+    TextChanged();
     InvalidateRect(window_.Handle(), nullptr, TRUE);
+  }
+
+  void AppendText(std::string_view utf8) override {
+    // What was there before stays measured.
+    text_ += ToWide(utf8);
+    TextChanged();
   }
 
   void SetFont(const TFont& font) override {
     font_.Apply(window_.Handle(), font);
+    UseMeasuringFont(font_.Handle());
     runs_.Clear();
-    runs_.Update({}, text_, [this](std::wstring_view piece) { return MeasurePiece(piece); });
+    unchanged_ = 0;
+    InvalidateRect(window_.Handle(), nullptr, TRUE);
   }
 
-  [[nodiscard]] forms::detail::TSize MeasureText(const std::string& utf8) const override {
-    // The caption was just handed over by SetText, and measured there.
-    if (utf8 == utf8_) {
-      const int height = forms::win32::MeasureText(font_.Handle(), {}).Height;
-      return {static_cast<int>(std::ceil(runs_.Width())), height};
+  [[nodiscard]] forms::detail::TSize MeasureText() override {
+    const double before = runs_.Width();
+    const bool appended = unchanged_ > 0;
+    runs_.Update(text_, unchanged_,
+                 [this](std::wstring_view piece) { return MeasurePiece(piece); });
+    unchanged_ = text_.size();
+    const double after = runs_.Width();
+    if (appended && after != before) {
+      // Only what the new text covers is painted again, and the last
+      // character before it, which may pair with the first new one.
+      constexpr double kPairing = 2;
+      const double from = std::max(0.0, std::min(before, after) - kPairing);
+      RECT changed{origin_.x + static_cast<LONG>(std::floor(from)), 0,
+                   origin_.x + static_cast<LONG>(std::ceil(std::max(before, after))) + 1,
+                   origin_.y + lineHeight_};
+      InvalidateRect(window_.Handle(), &changed, TRUE);
     }
-    return forms::win32::MeasureText(font_.Handle(), ToWide(utf8));
+    return {static_cast<int>(std::ceil(after)), lineHeight_};
   }
 
   void SetFocus() override {}
   [[nodiscard]] bool Focused() const override { return false; }
 
  private:
+  // Screen readers and tests read the label's text as its window text.
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR /*id*/, DWORD_PTR data) {
+    const auto* self = reinterpret_cast<const LabelPeer*>(data);
+    switch (message) {
+      case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(self->text_.size());
+      case WM_GETTEXT: {
+        if (wParam == 0) {
+          return 0;
+        }
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        const std::size_t copied =
+            std::min(self->text_.size(), static_cast<std::size_t>(wParam) - 1);
+        std::copy_n(self->text_.data(), copied, buffer);
+        buffer[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+      }
+      default:
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+  }
+
+  void TextChanged() const noexcept {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
+  }
+
   void Command(WORD /*notification*/) override {}
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
@@ -77,27 +134,48 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     // Only the runs that show are drawn: a long label's text reaches far
     // past the window.
-    const RECT& area = item.rcItem;
-    runs_.ForEachShowing(area.left - origin_.x, area.right - origin_.x, [&](const Runs::Run& run) {
-      ExtTextOutW(item.hDC, origin_.x + static_cast<int>(run.X), origin_.y, ETO_CLIPPED, &area,
-                  text_.data() + run.Start, static_cast<UINT>(run.Length), nullptr);
-    });
+    RECT area = item.rcItem;
+    RECT clip{};
+    if (GetClipBox(item.hDC, &clip) != ERROR && IntersectRect(&clip, &clip, &area) != FALSE) {
+      area = clip;
+    }
+    runs_.ForEachShowing(area.left - origin_.x, area.right - origin_.x, text_.size(),
+                         [&](const Runs::Run& run) {
+                           ExtTextOutW(item.hDC, origin_.x + static_cast<int>(run.X), origin_.y,
+                                       ETO_CLIPPED, &item.rcItem, text_.data() + run.Start,
+                                       static_cast<UINT>(run.Length), nullptr);
+                         });
     SetBkMode(item.hDC, mode);
     SelectObject(item.hDC, previous);
   }
 
-  // The font outlives the window that draws with it.
-  ControlFont font_;
-  ChildWindow window_;
+  void UseMeasuringFont(HFONT font) {
+    context_.reset();
+    context_.emplace(font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context_->Handle(), &metrics);
+    lineHeight_ = static_cast<int>(metrics.tmHeight);
+  }
+
   [[nodiscard]] double MeasurePiece(std::wstring_view piece) const {
-    return forms::win32::MeasureText(font_.Handle(), piece).Width;
+    SIZE extent{};
+    GetTextExtentPoint32W(context_->Handle(), piece.data(), static_cast<int>(piece.size()),
+                          &extent);
+    return static_cast<double>(extent.cx);
   }
 
   using Runs = forms::detail::TextRuns<wchar_t>;
-  std::string utf8_;
+
+  // The font outlives the window that draws with it.
+  ControlFont font_;
+  // Measures in the label's font, made again when the font changes.
+  std::optional<MeasuringContext> context_;
+  int lineHeight_ = 0;
   std::wstring text_;
+  std::size_t unchanged_ = 0;
   Runs runs_;
   POINT origin_{};
+  ChildWindow window_;
 };
 
 }  // namespace

@@ -8,10 +8,6 @@
 
 namespace forms::detail {
 
-bool operator==(const TRect& a, const TRect& b) {
-  return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
-}
-
 std::ostream& operator<<(std::ostream& out, const TRect& r) {
   return out << r.Left << ',' << r.Top << ' ' << r.Width << 'x' << r.Height;
 }

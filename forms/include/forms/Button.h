@@ -8,8 +8,9 @@ class TButton : public TControl {
  public:
   explicit TButton(TForm& parent);
 
-  // Runs OnClick, if one is bound. Exceptions reach the caller; the back
-  // ends' event dispatch hands those from user input to the application.
+  // Runs OnClick, if one is bound, and lays the form out once it is over.
+  // Exceptions reach the caller; the back ends' event dispatch hands those
+  // from user input to the application.
   virtual void Click();
 
   TNotifyEvent OnClick;
@@ -20,8 +21,10 @@ class TButton : public TControl {
   [[nodiscard]] bool Focused() const;
   void SetFocus();
 
-  bool SetPublishedProperty(std::string_view name, const TPropertyValue& value) override;
   bool SetPublishedEvent(std::string_view name, TNotifyEvent handler) override;
+
+ protected:
+  [[nodiscard]] const forms::detail::TPropertyTable& PublishedProperties() const override;
 
  private:
   int tabOrder_ = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "forms/Component.h"
 #include "forms/Graphics.h"
@@ -11,10 +12,16 @@ struct TPropertyValue;
 
 namespace forms::detail {
 class ControlPeer;
-}
+class TPropertyTable;
+}  // namespace forms::detail
 
 // A control placed on a form. Left and Top are measured from the top-left of
 // the form's scrollable client area and do not change when it scrolls.
+//
+// A change of text or font does not resize the control at once: it marks
+// the form's layout, which runs once when the event being handled is over
+// (or at once, outside of events), so a handler that changes four captions
+// costs one layout.
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -38,9 +45,9 @@ class TControl : public TComponent {
   void SetParentFont(bool parentFont);
 
   // Sets a property by its name in a form description. Returns false when
-  // the control has no property of that name; throws EPropertyValueError for
-  // a value of the wrong kind.
-  virtual bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
+  // the control's class has no property of that name; throws
+  // EPropertyValueError for a value that does not suit it.
+  bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
   // Binds an event by its name in a form description, such as OnClick.
   // Returns false when the control has no event of that name.
   virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
@@ -50,21 +57,28 @@ class TControl : public TComponent {
   // or smaller than the form was designed with.
   void ScaleBy(int multiplier, int divisor);
 
-  // The form's font changed: controls that follow it take it over.
+  // For the form: its font changed, and controls that follow it take it
+  // over; the description has been read; the layout pass runs.
   void ParentFontChanged();
-
-  // Called once the form description has been read completely.
-  virtual void Loaded();
+  void Loaded();
+  void LayOut();
 
  protected:
   explicit TControl(TForm& parent);
 
   void AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer);
   [[nodiscard]] forms::detail::ControlPeer& Peer() const { return *peer_; }
-  [[nodiscard]] bool Loading() const;
 
-  // The text or font changed; an auto-sizing control fits itself here.
+  // The table of the class's published properties. A class with properties
+  // of its own returns a table that starts from its base's.
+  [[nodiscard]] virtual const forms::detail::TPropertyTable& PublishedProperties() const;
+  [[nodiscard]] static const forms::detail::TPropertyTable& ControlProperties();
+
+  // The text or font changed since the last layout; an auto-sizing control
+  // fits itself here.
   virtual void AdjustSize() {}
+  // Asks for AdjustSize at the form's next layout.
+  void RequestAdjustSize();
 
  private:
   void ApplyFont();
@@ -78,4 +92,5 @@ class TControl : public TComponent {
   std::string caption_;
   TFont font_;
   bool parentFont_ = true;
+  bool adjustPending_ = false;
 };

@@ -17,7 +17,10 @@ struct TObjectDescription;
 
 namespace forms::detail {
 class FormPeer;
+class TPropertyTable;
+class TScrollModel;
 enum class TScrollAxis;
+enum class TScrollStep;
 }  // namespace forms::detail
 
 // One of the form's automatic scroll bars. Range is the extent of the
@@ -25,20 +28,17 @@ enum class TScrollAxis;
 // area.
 class TControlScrollBar {
  public:
-  [[nodiscard]] int Range() const { return range_; }
+  [[nodiscard]] int Range() const;
   [[nodiscard]] int Position() const;
   void SetPosition(int position);
   [[nodiscard]] bool IsScrollBarVisible() const;
 
  private:
   friend class TForm;
-  enum class TKind { Horizontal, Vertical };
-  TControlScrollBar(TForm& form, TKind kind) : form_(form), kind_(kind) {}
-  [[nodiscard]] forms::detail::TScrollAxis Axis() const;
+  TControlScrollBar(TForm& form, forms::detail::TScrollAxis axis) : form_(form), axis_(axis) {}
 
   TForm& form_;
-  TKind kind_;
-  int range_ = 0;
+  forms::detail::TScrollAxis axis_;
 };
 
 // A top-level window that builds itself from a form description.
@@ -95,17 +95,34 @@ class TForm : public TComponent {
   void ReadDescription(std::string_view text, std::string_view source,
                        const TPublishedBinding& published);
 
+  // Sets a property by its name in a form description; false for a name
+  // the form does not publish.
   bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
 
-  // For the controls and back ends of the forms layer.
+  // For the controls of the forms layer.
   [[nodiscard]] forms::detail::FormPeer& Peer() const { return *peer_; }
   [[nodiscard]] bool Loading() const { return loading_; }
-  void ControlBoundsChanged();
   void RegisterControl(TControl& control);
+  // A control's size or text changed: the form lays out once the event
+  // being handled is over, or at once outside of events.
+  void RequestLayout();
+  void ControlBoundsChanged();
+  // Lays out every form that asked for it.
+  static void LayOutPending();
+
+  // For the back ends: what the user did to the window.
   void DoClose();
   // The window became active or was restored: the keyboard goes back to
   // the active control, the only place where it does anything.
   void FocusActiveControl();
+  // The client area or the room the scroll bars take changed.
+  void ClientResized();
+  void ScrollTo(forms::detail::TScrollAxis axis, int position);
+  void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
+  // The wheel turned by `delta` (1/120 of a notch, positive away from the
+  // user), sideways when `sideways`; each notch scrolls `linesPerNotch`.
+  void Wheel(int delta, bool sideways, int linesPerNotch);
+  [[nodiscard]] const forms::detail::TScrollModel& Scrolling() const { return *scroll_; }
 
  protected:
   // Reads the description that the program carries as the resource named
@@ -116,24 +133,37 @@ class TForm : public TComponent {
   }
 
  private:
+  [[nodiscard]] static const forms::detail::TPropertyTable& FormProperties();
   void ReadResource(const TPublishedBinding& published);
   void ReadObject(const TObjectDescription& object, std::string_view source,
                   const TPublishedBinding& published);
   void ApplyScaling();
-  void UpdateScrollRange();
+  void LayOut();
+  void UpdateScroll();
+  void Unqueue() noexcept;
 
   std::unique_ptr<forms::detail::FormPeer> peer_;
+  std::unique_ptr<forms::detail::TScrollModel> scroll_;
   std::vector<TControl*> controls_;
   std::string caption_;
+  // The outer rectangle as the description and SetBounds gave it; the
+  // window's own may differ once the user has moved or resized it.
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
   TColor color_ = clBtnFace;
   TFont font_;
   bool autoScroll_ = true;
   bool scaled_ = true;
-  bool oldCreateOrder_ = false;
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool loading_ = false;
   bool placed_ = false;
-  TControlScrollBar horzScrollBar_{*this, TControlScrollBar::TKind::Horizontal};
-  TControlScrollBar vertScrollBar_{*this, TControlScrollBar::TKind::Vertical};
+  // Forms waiting for their layout, linked through themselves so that
+  // asking for a layout cannot fail.
+  bool layoutQueued_ = false;
+  TForm* nextQueued_ = nullptr;
+  TControlScrollBar horzScrollBar_;
+  TControlScrollBar vertScrollBar_;
 };

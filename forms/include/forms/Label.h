@@ -11,9 +11,8 @@ class TLabel : public TControl {
   [[nodiscard]] bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
 
-  bool SetPublishedProperty(std::string_view name, const TPropertyValue& value) override;
-
  protected:
+  [[nodiscard]] const forms::detail::TPropertyTable& PublishedProperties() const override;
   void AdjustSize() override;
 
  private:

@@ -1,9 +1,9 @@
 #include "Driver.h"
 
-#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -152,13 +152,13 @@ std::string DisplayedText(const TControl& control) {
   const QWidget* widget = window != nullptr
                               ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
                               : nullptr;
-  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-    return label->text().toStdString();
+  QAccessibleInterface* accessible =
+      widget != nullptr ? QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))
+                        : nullptr;
+  if (accessible == nullptr) {
+    throw std::logic_error("no widget a screen reader knows at the control's place");
   }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-    return button->text().toStdString();
-  }
-  throw std::logic_error("no label or button at the control's place");
+  return accessible->text(QAccessible::Name).toStdString();
 }
 
 int InkedPixels(TForm& form, int left, int top, int width, int height) {

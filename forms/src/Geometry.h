@@ -1,0 +1,26 @@
+#pragma once
+
+// Rectangles and sizes in the forms' pixels, shared by the core and the
+// back ends.
+
+namespace forms::detail {
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TSize {
+  int Width = 0;
+  int Height = 0;
+
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+enum class TScrollAxis { Horizontal, Vertical };
+
+}  // namespace forms::detail

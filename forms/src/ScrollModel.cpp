@@ -1,0 +1,84 @@
+#include "ScrollModel.h"
+
+#include <algorithm>
+
+namespace forms::detail {
+
+namespace {
+
+constexpr long long kWheelNotch = 120;
+
+}  // namespace
+
+bool TScrollModel::Update(TSize extent, TSize client, TSize bar, bool autoScroll) {
+  const auto before = axes_;
+  TScrollAxisState& horizontal = axes_[Index(TScrollAxis::Horizontal)];
+  TScrollAxisState& vertical = axes_[Index(TScrollAxis::Vertical)];
+  horizontal.Extent = std::max(0, extent.Width);
+  vertical.Extent = std::max(0, extent.Height);
+
+  bool needHorizontal = autoScroll && horizontal.Extent > client.Width;
+  bool needVertical = autoScroll && vertical.Extent > client.Height;
+  // A bar that shows narrows the other axis, which may then need its bar.
+  if (needHorizontal && !needVertical) {
+    needVertical = autoScroll && vertical.Extent > client.Height - bar.Height;
+  }
+  if (needVertical && !needHorizontal) {
+    needHorizontal = autoScroll && horizontal.Extent > client.Width - bar.Width;
+  }
+  horizontal.Visible = needHorizontal;
+  vertical.Visible = needVertical;
+  horizontal.Page = std::max(0, client.Width - (needVertical ? bar.Width : 0));
+  vertical.Page = std::max(0, client.Height - (needHorizontal ? bar.Height : 0));
+  for (TScrollAxisState& axis : axes_) {
+    axis.Position = std::clamp(axis.Position, 0, axis.MaxPosition());
+  }
+  return axes_ != before;
+}
+
+int TScrollModel::Clamped(TScrollAxis axis, long long position) const {
+  return static_cast<int>(std::clamp<long long>(position, 0, Axis(axis).MaxPosition()));
+}
+
+bool TScrollModel::SetPosition(TScrollAxis axis, int position) {
+  const int clamped = Clamped(axis, position);
+  int& current = axes_[Index(axis)].Position;
+  if (clamped == current) {
+    return false;
+  }
+  current = clamped;
+  return true;
+}
+
+int TScrollModel::PositionAfter(TScrollAxis axis, TScrollStep step) const {
+  const TScrollAxisState& state = Axis(axis);
+  const long long position = state.Position;
+  switch (step) {
+    case TScrollStep::LineBack:
+      return Clamped(axis, position - kLineStep);
+    case TScrollStep::LineForward:
+      return Clamped(axis, position + kLineStep);
+    case TScrollStep::PageBack:
+      return Clamped(axis, position - state.Page);
+    case TScrollStep::PageForward:
+      return Clamped(axis, position + state.Page);
+    case TScrollStep::Start:
+      return 0;
+    case TScrollStep::End:
+      return state.MaxPosition();
+  }
+  return state.Position;
+}
+
+int TScrollModel::PositionAfterWheel(TScrollAxis axis, int delta, int linesPerNotch) const {
+  const long long lines = std::clamp(linesPerNotch, 0, 100);
+  const long long step = static_cast<long long>(delta) * lines * kLineStep / kWheelNotch;
+  return Clamped(axis, Axis(axis).Position + step);
+}
+
+TScrollAxis TScrollModel::WheelAxis(bool sideways) const {
+  return sideways || !Axis(TScrollAxis::Vertical).Visible ? TScrollAxis::Horizontal
+                                                          : TScrollAxis::Vertical;
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,52 @@
+#pragma once
+
+// The form's child windows: which control each one belongs to, where it
+// stands, and the notifications it sends its parent, forwarded to it.
+
+#include <vector>
+
+#include "Backend.h"
+
+namespace forms::win32 {
+
+class ChildRegistry {
+ public:
+  ChildRegistry() = default;
+  ChildRegistry(const ChildRegistry&) = delete;
+  ChildRegistry& operator=(const ChildRegistry&) = delete;
+
+  // Register and Unregister come in pairs; registering a window twice is an
+  // error of the layer and throws.
+  void Register(HWND child, ChildControl& control);
+  void Unregister(HWND child) noexcept;
+
+  // Hands a notification that a child sent its parent (WM_COMMAND,
+  // WM_DRAWITEM, WM_CTLCOLORSTATIC) to its control. False for other
+  // messages. A notification from a window that is not registered is an
+  // error of the layer and throws std::logic_error.
+  bool Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
+               COLORREF backgroundColor, LRESULT& result);
+
+  // Places a child at `bounds` in the scrollable area, `scroll` being the
+  // scroll position and `client` the visible client area; PlaceAll places
+  // every child again, after a scroll or a resize. A window is moved only
+  // when it is to stand elsewhere.
+  void Place(HWND child, const forms::detail::TRect& bounds, POINT scroll, const RECT& client);
+  void PlaceAll(POINT scroll, const RECT& client);
+
+ private:
+  struct Child {
+    HWND Handle;
+    ChildControl* Control;
+    forms::detail::TRect Bounds;
+    RECT Placed{};  // where the native window stands now
+    bool Known = false;
+  };
+
+  [[nodiscard]] Child& Find(HWND handle, const char* message);
+  static void Place(Child& child, POINT scroll, const RECT& client);
+
+  std::vector<Child> children_;
+};
+
+}  // namespace forms::win32

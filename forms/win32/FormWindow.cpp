@@ -1,0 +1,259 @@
+#include "FormWindow.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+
+namespace forms::win32 {
+
+namespace {
+
+using forms::detail::TRect;
+using forms::detail::TScrollAxis;
+using forms::detail::TScrollStep;
+using forms::detail::TSize;
+
+// A sizeable frame with title bar, system menu, minimise and maximise
+// boxes. Scroll bars are added and removed as the controls need them.
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+constexpr std::size_t Index(TScrollAxis axis) { return axis == TScrollAxis::Horizontal ? 0 : 1; }
+constexpr int NativeBar(TScrollAxis axis) {
+  return axis == TScrollAxis::Horizontal ? SB_HORZ : SB_VERT;
+}
+
+}  // namespace
+
+void FormBrush::Set(TColor color) {
+  color_ = color;
+  if (IsSystemColor(color)) {
+    owned_.reset();
+    handle_ = GetSysColorBrush(SystemColorIndex(color));
+  } else {
+    owned_.reset(CreateSolidBrush(ToColorRef(color)));
+    handle_ = owned_.get();
+  }
+}
+
+FormWindow::FormWindow(TForm& form) : form_(form) {
+  // The window procedure takes `handle_` from the first message on.
+  CreateWindowExW(0, kFormWindowClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (handle_ == nullptr) {
+    throw std::runtime_error("Windows could not create the form's window");
+  }
+}
+
+FormWindow::~FormWindow() {
+  if (handle_ != nullptr) {
+    DestroyWindow(handle_);
+  }
+}
+
+void FormWindow::SetColor(TColor color) {
+  brush_.Set(color);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+RECT FormWindow::ClientRect() const {
+  RECT client{};
+  GetClientRect(handle_, &client);
+  return client;
+}
+
+TSize FormWindow::ClientSizeWithoutBars() const {
+  if (IsIconic(handle_) != FALSE) {
+    return restoredClient_;
+  }
+  const RECT client = ClientRect();
+  const auto style = static_cast<DWORD>(GetWindowLongW(handle_, GWL_STYLE));
+  return {client.right + ((style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+          client.bottom + ((style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
+}
+
+void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
+  ApplyBar(TScrollAxis::Horizontal, model.Axis(TScrollAxis::Horizontal));
+  ApplyBar(TScrollAxis::Vertical, model.Axis(TScrollAxis::Vertical));
+  scroll_ = {model.Axis(TScrollAxis::Horizontal).Position,
+             model.Axis(TScrollAxis::Vertical).Position};
+  children_.PlaceAll(scroll_, ClientRect());
+}
+
+void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
+  AppliedBar& applied = applied_[Index(axis)];
+  // The range is a 32-bit value: a very long label is scrolled to its end.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = state.Visible ? state.Extent - 1 : 0;
+  info.nPage = state.Visible ? static_cast<UINT>(state.Page) : 0U;
+  info.nPos = state.Position;
+  const bool same = applied.Known && applied.Info.nMax == info.nMax &&
+                    applied.Info.nPage == info.nPage && applied.Info.nPos == info.nPos;
+  if (!same) {
+    // The frame is repainted once the event is over, not at each change.
+    SetScrollInfo(handle_, NativeBar(axis), &info, FALSE);
+    RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    applied.Info = info;
+  }
+  if (!applied.Known || applied.Visible != state.Visible) {
+    applied.Visible = state.Visible;
+    applied.Known = true;
+    ShowScrollBar(handle_, NativeBar(axis), state.Visible ? TRUE : FALSE);
+  }
+}
+
+HWND FormWindow::CreateChild(const wchar_t* className, DWORD style, ChildControl& control) {
+  const int id = nextChildId_++;
+  HWND child = CreateWindowExW(0, className, L"", style, 0, 0, 0, 0, handle_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               GetModuleHandleW(nullptr), nullptr);
+  if (child == nullptr) {
+    throw std::runtime_error("Windows could not create a control");
+  }
+  try {
+    children_.Register(child, control);
+  } catch (...) {
+    DestroyWindow(child);
+    throw;
+  }
+  return child;
+}
+
+void FormWindow::DestroyChild(HWND child) noexcept {
+  children_.Unregister(child);
+  if (focus_ == child) {
+    focus_ = nullptr;
+  }
+  DestroyWindow(child);
+}
+
+void FormWindow::PlaceChild(HWND child, const TRect& bounds) {
+  children_.Place(child, bounds, scroll_, ClientRect());
+}
+
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT forwarded = 0;
+  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(), forwarded)) {
+    return forwarded;
+  }
+  switch (message) {
+    case WM_CLOSE:
+      // Close box, system menu and Alt+F4 all end here.
+      forms::detail::DispatchEvent(&form_, [this] { form_.Close(); });
+      return 0;
+    case WM_ERASEBKGND: {
+      const RECT client = ClientRect();
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.Handle());
+      return 1;
+    }
+    case WM_CTLCOLORBTN:
+      // The corners around a push button show the form's background.
+      return reinterpret_cast<LRESULT>(brush_.Handle());
+    case WM_SETFOCUS:
+      // Activating the window focuses the window itself; the control that
+      // had the focus before gets it back.
+      if (focus_ != nullptr) {
+        SetFocus(focus_);
+      }
+      return 0;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) {
+        restoredClient_ = ClientSizeWithoutBars();
+        forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+      }
+      return 0;
+    case WM_HSCROLL:
+      Scroll(TScrollAxis::Horizontal, LOWORD(wParam));
+      return 0;
+    case WM_VSCROLL:
+      Scroll(TScrollAxis::Vertical, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+      UINT lines = 3;
+      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      // Tilting right scrolls towards the end, turning away from the user
+      // towards the start; Shift turns the wheel sideways.
+      const bool tilted = message == WM_MOUSEHWHEEL;
+      const bool sideways = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+      forms::detail::DispatchEvent(&form_, [&] {
+        form_.Wheel(tilted ? -delta : delta, sideways, static_cast<int>(std::min(lines, 100U)));
+      });
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void FormWindow::Scroll(TScrollAxis axis, WORD request) {
+  const auto step = [&](TScrollStep kind) {
+    forms::detail::DispatchEvent(&form_, [&] { form_.ScrollStep(axis, kind); });
+  };
+  switch (request) {
+    case SB_LINEUP:
+      step(TScrollStep::LineBack);
+      break;
+    case SB_LINEDOWN:
+      step(TScrollStep::LineForward);
+      break;
+    case SB_PAGEUP:
+      step(TScrollStep::PageBack);
+      break;
+    case SB_PAGEDOWN:
+      step(TScrollStep::PageForward);
+      break;
+    case SB_TOP:
+      step(TScrollStep::Start);
+      break;
+    case SB_BOTTOM:
+      step(TScrollStep::End);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      // The message's own position has 16 bits; the bar knows all 32.
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(handle_, NativeBar(axis), &info);
+      forms::detail::DispatchEvent(&form_, [&] { form_.ScrollTo(axis, info.nTrackPos); });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    self->Attach(window);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->Detach();
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  // No exception unwinds into Windows: what the form's own code throws is
+  // reported like one from an event handler.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    Application->HandleException(nullptr);
+    return 0;
+  }
+}
+
+}  // namespace forms::win32

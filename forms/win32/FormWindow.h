@@ -1,0 +1,86 @@
+#pragma once
+
+// The form's top-level window and its message switch. Its client area is
+// the form's: the controls are its child windows, placed at their bounds
+// less the scroll position. What the user does to the window (closing,
+// resizing, scrolling) goes to the form; what the form's scroll model says
+// is drawn here.
+
+#include <array>
+
+#include "Backend.h"
+#include "ChildRegistry.h"
+#include "ScrollModel.h"
+
+class TForm;
+
+namespace forms::win32 {
+
+// The form's background: a system colour's own brush, which follows the
+// system's colour scheme, or a brush of its own for an RGB colour.
+class FormBrush {
+ public:
+  void Set(TColor color);
+
+  [[nodiscard]] HBRUSH Handle() const { return handle_; }
+  [[nodiscard]] COLORREF Color() const { return ToColorRef(color_); }
+
+ private:
+  TColor color_ = clBtnFace;
+  UniqueBrush owned_;
+  HBRUSH handle_ = GetSysColorBrush(COLOR_BTNFACE);
+};
+
+class FormWindow final : public ClientArea {
+ public:
+  explicit FormWindow(TForm& form);
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+  ~FormWindow();
+
+  [[nodiscard]] HWND Handle() const { return handle_; }
+
+  void SetColor(TColor color);
+
+  // The client area with no scroll bar shown. While the window is
+  // minimised, the size it had before.
+  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const;
+  // Shows the bars the model says and places the controls at its positions.
+  void ApplyScroll(const forms::detail::TScrollModel& model);
+
+  // ClientArea
+  HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control) override;
+  void DestroyChild(HWND child) noexcept override;
+  void PlaceChild(HWND child, const forms::detail::TRect& bounds) override;
+  void RememberFocus(HWND child) noexcept override { focus_ = child; }
+
+  // For the window procedure.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Attach(HWND handle) { handle_ = handle; }
+  void Detach() { handle_ = nullptr; }
+
+ private:
+  // What a native bar was last given: every press changes the extent, and
+  // telling a bar what it already shows costs a repaint of the frame.
+  struct AppliedBar {
+    SCROLLINFO Info{};
+    bool Visible = false;
+    bool Known = false;
+  };
+
+  [[nodiscard]] RECT ClientRect() const;
+  void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
+  void Scroll(forms::detail::TScrollAxis axis, WORD request);
+
+  TForm& form_;
+  HWND handle_ = nullptr;
+  FormBrush brush_;
+  ChildRegistry children_;
+  int nextChildId_ = 1;
+  HWND focus_ = nullptr;
+  std::array<AppliedBar, 2> applied_{};
+  POINT scroll_{};
+  forms::detail::TSize restoredClient_{};
+};
+
+}  // namespace forms::win32
