@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Backend.h"
+#include "Dpi.h"
 #include "forms/Button.h"
 
 namespace forms::win32 {
@@ -48,10 +49,13 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
     }
   }
 
-  void SetFont(const TFont& font) override { font_.Apply(window_.Handle(), font); }
+  void SetFont(const TFont& font) override {
+    font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
+  }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
-    return forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle()));
+    return window_.Area().Scale().ToLogical(
+        forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle())));
   }
 
   void SetFocus() override {
@@ -69,6 +73,10 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
   }
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
+
+  void DensityChanged() override {
+    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
+  }
 
   void FocusTaken() noexcept { window_.Area().RememberFocus(window_.Handle()); }
 

@@ -45,8 +45,15 @@ TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
   test_driver::Settle();
 
   const bool fits = left + 300 <= area.Left + area.Width && top + 200 <= area.Top + area.Height;
-  EXPECT_EQ(form.Left(), fits ? left : std::min(left, area.Left + area.Width - 300)) << c.what;
-  EXPECT_EQ(form.Top(), fits ? top : std::min(top, area.Top + area.Height - 200)) << c.what;
+  // Wholly on the screen...
+  EXPECT_GE(form.Left(), area.Left) << c.what;
+  EXPECT_GE(form.Top(), area.Top) << c.what;
+  EXPECT_LE(form.Left() + form.Width(), area.Left + area.Width) << c.what;
+  EXPECT_LE(form.Top() + form.Height(), area.Top + area.Height) << c.what;
+  // ...and moved no further than it must (a window manager may nudge a
+  // window at the screen's edge by a pixel).
+  EXPECT_NEAR(form.Left(), fits ? left : std::min(left, area.Left + area.Width - 300), 1) << c.what;
+  EXPECT_NEAR(form.Top(), fits ? top : std::min(top, area.Top + area.Height - 200), 1) << c.what;
   EXPECT_EQ(form.Width(), 300) << c.what;
   EXPECT_EQ(form.Height(), 200) << c.what;
 }

@@ -31,6 +31,22 @@ std::string Narrow(const std::wstring& wide) {
   return utf8;
 }
 
+// The density the window is drawn at, as the forms' back end reads it.
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr) {
+    return static_cast<int>(getDpiForWindow(window));
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int ToDevice(int logical, int dpi) { return MulDiv(logical, dpi, 96); }
+
 HWND WindowOf(const TForm& form) {
   HWND window = win32_test::FindThreadWindow(Wide(form.Caption()));
   if (window == nullptr) {
@@ -61,10 +77,12 @@ BOOL CALLBACK MatchChildAt(HWND child, LPARAM data) noexcept {
 // The child window standing where `control` stands, scrolling considered.
 HWND ChildOf(const TControl& control) {
   TForm& form = control.Parent();
-  PointSearch search{{control.Left() - form.HorzScrollBar().Position() + 1,
-                      control.Top() - form.VertScrollBar().Position() + 1},
+  HWND window = WindowOf(form);
+  const int dpi = WindowDpi(window);
+  PointSearch search{{ToDevice(control.Left() - form.HorzScrollBar().Position(), dpi) + 1,
+                      ToDevice(control.Top() - form.VertScrollBar().Position(), dpi) + 1},
                      nullptr};
-  EnumChildWindows(WindowOf(form), &MatchChildAt, reinterpret_cast<LPARAM>(&search));
+  EnumChildWindows(window, &MatchChildAt, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) {
     throw std::logic_error("no child window at the control's place");
   }
@@ -112,11 +130,78 @@ bool PressKey(TForm& form, TKey key) {
   if (focused == nullptr || (focused != window && !IsChild(window, focused))) {
     return false;
   }
-  win32_test::PressKey(key == TKey::Enter ? VK_RETURN : VK_SPACE);
+  switch (key) {
+    case TKey::Enter:
+      win32_test::PressKey(VK_RETURN);
+      break;
+    case TKey::Space:
+      win32_test::PressKey(VK_SPACE);
+      break;
+    case TKey::KeypadEnter:
+      win32_test::PressKey(VK_RETURN, true);
+      break;
+    case TKey::Tab:
+      win32_test::PressKey(VK_TAB);
+      break;
+  }
   return true;
 }
 
 void ClickWithMouse(TControl& control) { win32_test::ClickMouse(ChildOf(control)); }
+
+void ClickAt(TForm& form, int x, int y) {
+  HWND window = WindowOf(form);
+  const int dpi = WindowDpi(window);
+  POINT point{ToDevice(x, dpi), ToDevice(y, dpi)};
+  // The window under the point, as a real click finds it.
+  HWND target = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE);
+  if (target == nullptr) {
+    target = window;
+  }
+  MapWindowPoints(window, target, &point, 1);
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+  PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+  win32_test::Pump();
+}
+
+void MinimiseAndRestore(TForm& form) {
+  HWND window = WindowOf(form);
+  ShowWindow(window, SW_MINIMIZE);
+  win32_test::Pump();
+  ShowWindow(window, SW_RESTORE);
+  win32_test::Pump(std::chrono::milliseconds(300));
+}
+
+void DropFocus(TForm& form) {
+  // The window itself takes the focus, as it does when it is activated.
+  ::SetFocus(WindowOf(form));
+  win32_test::Pump();
+}
+
+TScreenArea AvailableScreenArea(TForm& form) {
+  HWND window = WindowOf(form);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  const int dpi = WindowDpi(window);
+  const RECT& work = info.rcWork;
+  const int left = MulDiv(work.left, 96, dpi);
+  const int top = MulDiv(work.top, 96, dpi);
+  return {left, top, MulDiv(work.right, 96, dpi) - left, MulDiv(work.bottom, 96, dpi) - top};
+}
+
+int DevicePixelsPerInch(TForm& form) { return WindowDpi(WindowOf(form)); }
+
+TDeviceRect DeviceOuterBounds(TForm& form) {
+  RECT outer{};
+  GetWindowRect(WindowOf(form), &outer);
+  return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+TDeviceRect DeviceBounds(const TControl& control) {
+  const RECT placed = win32_test::RectInParent(ChildOf(control));
+  return {placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top};
+}
 
 std::string DismissErrorBoxDuring(const std::function<void()>& action) {
   // The box is modal: while `action` waits in it, a thread of its own finds
@@ -153,9 +238,11 @@ std::string DisplayedText(const TControl& control) {
 int InkedPixels(TForm& form, int left, int top, int width, int height) {
   HWND window = WindowOf(form);
   const COLORREF background = ColorOf(form.Color());
+  const int dpi = WindowDpi(window);
+  const RECT area{ToDevice(left, dpi), ToDevice(top, dpi), ToDevice(left + width, dpi),
+                  ToDevice(top + height, dpi)};
   int inked = 0;
-  for (const COLORREF pixel :
-       win32_test::Pixels(window, RECT{left, top, left + width, top + height})) {
+  for (const COLORREF pixel : win32_test::Pixels(window, area)) {
     // A DIB's pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
     const COLORREF color = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
     inked += color != background ? 1 : 0;
