@@ -185,5 +185,10 @@ wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || { echo "the program ended with exit code $status" >&2; exit 1; }
 echo "Alt+F4 ended the program with exit code 0"
+
+# The desktops users have: a small screen, 144 dpi, start /max, the layer at
+# each density (in sessions and a wine prefix of that script's own).
+DENSITY_TEST="$source_dir/build/windows-i686/tests/ui/ui_density_tests.exe" \
+  tests/app/desktops.sh "wine $exe" docs/screenshot-windows-144.png
 echo "Screenshot after one press: $source_dir/docs/screenshot-windows.png"
 echo "Windows build and tests took $(($(date +%s) - started)) s"

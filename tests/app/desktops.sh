@@ -35,15 +35,46 @@ Xvfb() {
   exec Xvfb "$display" -screen 0 "${screen_size}x24" "$@"
 }
 
+cleanup() {
+  if $windows; then wineserver -k 2>/dev/null || true; fi
+  stop_x_session
+  rm -rf "$work"
+}
+
 # A session on a screen of SIZE at DPI dots per inch.
 desktop_session() {
   screen_size=$1
   local dpi=$2
+  if $windows; then
+    # Wine's desktop process belongs to the session before: ended with it.
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+  fi
   stop_x_session
   start_x_session 90
-  trap 'stop_x_session; rm -rf "$work"' EXIT
-  # Qt takes the density from Xft.dpi, as desktops set it.
+  trap cleanup EXIT
+  # Qt takes the density from Xft.dpi, as desktops set it; Windows from
+  # LogPixels.
   echo "Xft.dpi: $dpi" | xrdb -merge
+  if $windows; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+# A wine prefix of this script's own, with the fonts Windows has: Tahoma,
+# and Liberation Serif standing in for Times New Roman.
+new_wine_prefix() {
+  export WINEPREFIX="$work/wine" WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  timeout 300 wineboot -i >"$work/wineboot.log" 2>&1 </dev/null ||
+    { echo "wineboot did not finish within 300 s" >&2; exit 1; }
+  wineserver -w
+  cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+    /d 'Liberation Serif' /f >/dev/null 2>&1
+  wineserver -w
 }
 
 # Waits, at most ten seconds, for one visible window of the program.
@@ -116,7 +147,10 @@ contrast_in() {
     BEGIN { printf "%.2f\n", (lin(b) + 0.05) / (lin(a) + 0.05) }'
 }
 
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap cleanup EXIT
+if $windows; then
+  new_wine_prefix
+fi
 
 # --- a 1024x768 screen: the window opens wholly on it --------------------------
 desktop_session 1024x768 96
@@ -128,8 +162,16 @@ if [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ $((left + width)) -gt 1024 ] ||
   fail "the window $left,$top ${width}x${height} is not wholly on the 1024x768 screen"
 fi
 # Moved left only, by the least distance: its right edge on the screen's.
-[ "$((left + width)),$top" = "1024,171" ] ||
+# (Under wine the window manager's frame is thinner than the one Windows
+# measures the outer rectangle by: a few pixels inside it.)
+slack=0
+if $windows; then slack=8; fi
+right_gap=$((1024 - left - width))
+top_gap=$((top - 171))
+if [ "$right_gap" -gt "$slack" ] || [ "${top_gap#-}" -gt "$slack" ]; then
   fail "the window's right edge and top are $((left + width)),$top, expected 1024,171"
+fi
+read -r _ _ client96_width client96_height <<<"$(client_rectangle "$WINDOW")"
 
 # --- the keyboard always reaches the button ----------------------------------
 read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
@@ -150,10 +192,25 @@ desktop_session 1920x1080 144
 start_program
 read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
 echo "at 144 dpi: outer rectangle $left,$top ${width}x${height}"
-# The window manager's frame is drawn in device pixels, the rest scaled.
-if [ $((width - 279)) -lt -2 ] || [ $((width - 279)) -gt 2 ] ||
-  [ $((height - 407)) -lt -2 ] || [ $((height - 407)) -gt 2 ]; then
-  fail "at 144 dpi the window is ${width}x${height}, expected about 279x407"
+if ! $windows; then
+  # The window manager's frame is drawn in device pixels, the rest scaled.
+  if [ $((width - 279)) -lt -2 ] || [ $((width - 279)) -gt 2 ] ||
+    [ $((height - 407)) -lt -2 ] || [ $((height - 407)) -gt 2 ]; then
+    fail "at 144 dpi the window is ${width}x${height}, expected about 279x407"
+  fi
+else
+  # Windows sizes the outer rectangle by its own frame, which grows with the
+  # density, and the window manager draws another: the client area is what
+  # must grow by half, as at 96 dpi times 1.5 (within 5 %).
+  read -r _ _ client_width client_height <<<"$(client_rectangle "$WINDOW")"
+  echo "at 144 dpi: client area ${client_width}x${client_height}, at 96 dpi ${client96_width}x${client96_height}"
+  for pair in "$client_width $client96_width" "$client_height $client96_height"; do
+    read -r now before <<<"$pair"
+    if [ $((now * 100)) -lt $((before * 150 * 95 / 100)) ] ||
+      [ $((now * 100)) -gt $((before * 150 * 105 / 100)) ]; then
+      fail "at 144 dpi the client area is ${client_width}x${client_height}, not 1.5 times ${client96_width}x${client96_height}"
+    fi
+  done
 fi
 before=$(digits_ink 150)
 [ "$before" -eq 0 ] || fail "at 144 dpi $before inked pixels right of the captions before a press"
@@ -172,6 +229,34 @@ if [ -n "$screenshot_144" ]; then
     -define png:exclude-chunks=date,time "$screenshot_144"
 fi
 close_program
+
+# --- Windows: the starter's show command, and the layer at each density ------
+if $windows; then
+  exe=${program#wine }
+  desktop_session 1920x1080 96
+  wine start /max /wait /unix "$exe" >"$work/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  if wait_for_window; then
+    state=$(xprop -id "$WINDOW" _NET_WM_STATE)
+    echo "started with start /max: $state"
+    grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" &&
+      grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state" ||
+      fail "started with start /max, the window is not maximised ($state)"
+    close_program
+  fi
+
+  # The layer's density test, if the caller names it, under each LogPixels.
+  if [ -n "${DENSITY_TEST:-}" ]; then
+    for dpi in 120 144 192; do
+      desktop_session 1920x1080 "$dpi"
+      if OPTIMIZATION_TEST_DPI=$dpi timeout 120 wine "$DENSITY_TEST" >"$work/density.log" 2>&1; then
+        echo "the main window's density test passed at $dpi dpi"
+      else
+        fail "the main window's density test failed at $dpi dpi: $(grep -A3 Failure "$work/density.log" | head -n 12)"
+      fi
+    done
+  fi
+fi
 
 # --- a dark colour scheme: the labels' black gives way to the scheme's text ---
 if ! $windows; then
