@@ -54,10 +54,15 @@ RECT DpiScale::ToDevice(const forms::detail::TRect& logical) const {
           Scale(std::int64_t{logical.Top} + logical.Height, dpi_, kLogicalPixelsPerInch)};
 }
 
+RECT DpiScale::ToDeviceWindow(const forms::detail::TRect& logical) const {
+  const int left = ToDevice(logical.Left);
+  const int top = ToDevice(logical.Top);
+  return {left, top, left + ToDevice(logical.Width), top + ToDevice(logical.Height)};
+}
+
 forms::detail::TRect DpiScale::ToLogical(const RECT& device) const {
-  const int left = ToLogical(device.left);
-  const int top = ToLogical(device.top);
-  return {left, top, ToLogical(device.right) - left, ToLogical(device.bottom) - top};
+  return {ToLogical(device.left), ToLogical(device.top), ToLogical(device.right - device.left),
+          ToLogical(device.bottom - device.top)};
 }
 
 forms::detail::TSize DpiScale::ToLogical(forms::detail::TSize device) const {

@@ -27,7 +27,12 @@ class DpiScale {
   // holds it.
   [[nodiscard]] int ToLogicalCeiling(double device) const;
 
+  // A control's rectangle: its edges mapped, so that neighbours stay
+  // neighbours.
   [[nodiscard]] RECT ToDevice(const forms::detail::TRect& logical) const;
+  // A window's rectangle: its corner and its size mapped, so that the size
+  // comes back the same.
+  [[nodiscard]] RECT ToDeviceWindow(const forms::detail::TRect& logical) const;
   [[nodiscard]] forms::detail::TRect ToLogical(const RECT& device) const;
   [[nodiscard]] forms::detail::TSize ToLogical(forms::detail::TSize device) const;
 

@@ -64,7 +64,7 @@ class FormPeer final : public forms::detail::FormPeer {
   void SetOuterBounds(const TRect& bounds) override {
     // A top-level window's rectangle is its outer one, frame included, in
     // the device pixels of its screen.
-    const RECT device = window_.Scale().ToDevice(bounds);
+    const RECT device = window_.Scale().ToDeviceWindow(bounds);
     SetWindowPos(window_.Handle(), nullptr, device.left, device.top, device.right - device.left,
                  device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
