@@ -5,8 +5,11 @@
 #
 # Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
 # PROGRAM is the installed executable, or "wine .../optimization.exe" for the
-# Windows build (each density then gets a wine prefix of this script's own).
+# Windows build, which then runs in a wine prefix of this script's own, with
+# LogPixels set to each density, and is also started with "start /max".
 # SCREENSHOT_144, if given, receives the window at 144 dpi after one press.
+# DENSITY_TEST, if set (Windows), names the main window's density test
+# (ui_density_tests.exe), run at 120, 144 and 192 dpi.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -91,7 +94,7 @@ wait_for_window() {
 }
 
 start_program() {
-  $program "$@" >"$work/program.log" 2>&1 &
+  $program >"$work/program.log" 2>&1 &
   PROGRAM_PID=$!
   wait_for_window
 }
@@ -214,9 +217,9 @@ else
 fi
 before=$(digits_ink 150)
 [ "$before" -eq 0 ] || fail "at 144 dpi $before inked pixels right of the captions before a press"
-read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
-# "Всего:" and the button whole: ink at the foot of the last label and at
-# the button's right end, none beyond the client area's edges to test.
+read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+# "Всего:", which a window too small for its controls at this density
+# would scroll out of view, shows where it was designed to.
 [ "$(ink_in $((cx + 24)) $((cy + 192 * 3 / 2)) 60 $((23 * 3 / 2)))" -gt 0 ] ||
   fail "at 144 dpi the last label does not show"
 xdotool mousemove --sync $((cx + (16 + 68) * 3 / 2)) $((cy + (16 + 20) * 3 / 2)) click 1
@@ -239,9 +242,10 @@ if $windows; then
   if wait_for_window; then
     state=$(xprop -id "$WINDOW" _NET_WM_STATE)
     echo "started with start /max: $state"
-    grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" &&
-      grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state" ||
+    if ! grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" ||
+      ! grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state"; then
       fail "started with start /max, the window is not maximised ($state)"
+    fi
     close_program
   fi
 
@@ -326,8 +330,9 @@ if ! $windows; then
       fail "on weston the window's geometry is '${geometry:-never set}', expected 186x271"
     if [ -n "$box" ]; then
       IFS='x+' read -r bw bh bx by <<<"$box"
-      [ "$bw" -eq 186 ] && [ "$bh" -eq 271 ] ||
+      if [ "$bw" -ne 186 ] || [ "$bh" -ne 271 ]; then
         fail "on weston the window shows ${bw}x${bh}, expected 186x271"
+      fi
       # Qt draws the decorations: a title bar of about 30 pixels and thin
       # edges. The label rows right of the captions, and the button:
       rows="$((bw - 3 - 104))x$((215 - 72))+$((wx + bx + 3 + 104))+$((wy + by + 30 + 72))"
