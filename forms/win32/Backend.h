@@ -149,8 +149,6 @@ class ClientArea {
   // positions to 16 bits, so a child that reaches far past the window is
   // clipped to what is visible of it.
   virtual void PlaceChild(HWND child, const forms::detail::TRect& bounds) = 0;
-  // The child to give the keyboard focus back to when the form gets it.
-  virtual void RememberFocus(HWND child) noexcept = 0;
   // How the form's logical pixels map to its screen's device pixels.
   [[nodiscard]] virtual const DpiScale& Scale() const = 0;
 

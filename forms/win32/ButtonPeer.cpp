@@ -58,10 +58,7 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
         forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle())));
   }
 
-  void SetFocus() override {
-    window_.Area().RememberFocus(window_.Handle());
-    ::SetFocus(window_.Handle());
-  }
+  void SetFocus() override { ::SetFocus(window_.Handle()); }
 
   [[nodiscard]] bool Focused() const override { return GetFocus() == window_.Handle(); }
 
@@ -78,8 +75,6 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
     font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
   }
 
-  void FocusTaken() noexcept { window_.Area().RememberFocus(window_.Handle()); }
-
   // Nothing in here can throw: the click itself is dispatched by the form.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -91,9 +86,6 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
                    MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
                    reinterpret_cast<LPARAM>(window));
       return 0;
-    }
-    if (message == WM_SETFOCUS) {
-      self->FocusTaken();
     }
     return CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
   }

@@ -131,9 +131,6 @@ HWND FormWindow::CreateChild(const wchar_t* className, DWORD style, ChildControl
 
 void FormWindow::DestroyChild(HWND child) noexcept {
   children_.Unregister(child);
-  if (focus_ == child) {
-    focus_ = nullptr;
-  }
   DestroyWindow(child);
 }
 

@@ -53,7 +53,6 @@ class FormWindow final : public ClientArea {
   HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control) override;
   void DestroyChild(HWND child) noexcept override;
   void PlaceChild(HWND child, const forms::detail::TRect& bounds) override;
-  void RememberFocus(HWND child) noexcept override { focus_ = child; }
   [[nodiscard]] const DpiScale& Scale() const override { return scale_; }
 
   // For the window procedure.
@@ -81,7 +80,6 @@ class FormWindow final : public ClientArea {
   FormBrush brush_;
   ChildRegistry children_;
   int nextChildId_ = 1;
-  HWND focus_ = nullptr;
   std::array<AppliedBar, 2> applied_{};
   DpiScale scale_;
   // The scroll position, logical as the form's model has it, and in device
