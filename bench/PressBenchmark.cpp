@@ -15,28 +15,12 @@
 #include <unistd.h>
 #endif
 
+#include "Captions.h"
 #include "Unit1.h"
 #include "forms/Application.h"
 #include "search/SolutionSearch.h"
 
 namespace {
-
-std::string Repeated(const std::string& digits, std::int64_t times) {
-  std::string text;
-  text.reserve(digits.size() * static_cast<std::size_t>(times));
-  for (std::int64_t i = 0; i < times; ++i) {
-    text += digits;
-  }
-  return text;
-}
-
-// The captions as they stand after `presses` presses.
-void SetCaptionsAfter(TForm1& form, std::int64_t presses) {
-  form.lbl1->SetCaption("1 способ:" + Repeated("20", presses));
-  form.lbl2->SetCaption("2 способ:" + Repeated("20", presses));
-  form.lbl3->SetCaption("3 способ:" + Repeated("30", presses));
-  form.lbl4->SetCaption("Всего:" + Repeated("70", presses));
-}
 
 void BM_SearchAlone(benchmark::State& state) {
   for (auto _ : state) {
@@ -55,7 +39,7 @@ void BM_Press(benchmark::State& state) {
   Application->ProcessMessages();
   for (auto _ : state) {
     state.PauseTiming();
-    SetCaptionsAfter(*form, earlier);
+    Captions::AfterPresses(static_cast<long>(earlier)).SetOn(*form);
     Application->ProcessMessages();
     state.ResumeTiming();
 

@@ -1,35 +1,56 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a build or test run needs, skipping
-# those already present. Usage: scripts/deps.sh GROUP...  (build, test, windows)
+# those already present. Usage: scripts/deps.sh GROUP...  (build, test, windows,
+# package)
 set -euo pipefail
 
-# The one list of the project's Debian packages, by what needs them.
-packages_build=(
-  cmake g++ make pkgconf
+# The one list of the project's Debian packages. Each package is named once,
+# in the set that needs it; a group is the sets it needs.
+set_compile=(cmake make)
+set_linux=(
+  g++ pkgconf libxcb1-dev
   qt6-base-dev libgl-dev
-  fonts-liberation2 fonts-dejavu-core fontconfig
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-packages_test=(
-  xvfb xauth openbox xdotool x11-utils imagemagick
-  clang libclang-rt-14-dev
-  time hyperfine
-  weston qt6-wayland qt6ct x11-xserver-utils
+set_fonts=(fonts-liberation2 fontconfig)
+set_x_session=(xvfb xauth openbox xdotool x11-utils imagemagick)
+set_sanitizers=(clang libclang-rt-14-dev)
+set_measure=(valgrind dbus-daemon)
+# Wayland, a dark colour scheme and X resources (Xft.dpi) for desktops.sh.
+set_desktops=(weston qt6-wayland qt6ct x11-xserver-utils)
+set_mingw=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
+  wine wine32:i386 fonts-wine
 )
-packages_windows=(
-  cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
-  wine wine32:i386 fonts-wine fonts-liberation2 fontconfig
-  xvfb xauth openbox xdotool x11-utils imagemagick
-)
+set_package=(dpkg-dev file lintian appstream desktop-file-utils debootstrap)
+
+group_build=(compile linux fonts)
+group_test=(x_session sanitizers measure desktops)
+group_windows=(compile fonts x_session mingw)
+group_package=(package)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 wanted=()
+declare -A seen=()
 for group in "$@"; do
-  declare -n list="packages_${group}"
-  wanted+=("${list[@]}")
+  if ! declare -p "group_${group}" >/dev/null 2>&1; then
+    echo "deps.sh: no group '$group' (groups: build, test, windows, package)" >&2
+    exit 2
+  fi
+  declare -n sets="group_${group}"
+  for set in "${sets[@]}"; do
+    declare -n list="set_${set}"
+    for package in "${list[@]}"; do
+      [ -n "${seen[$package]:-}" ] || wanted+=("$package")
+      seen[$package]=1
+    done
+    unset -n list
+  done
+  unset -n sets
 done
 
 if printf '%s\n' "${wanted[@]}" | grep -q ':i386$' &&

@@ -54,11 +54,17 @@ for fuzzer in "${fuzzers[@]}"; do
   status=0
   # The program's description is under 2 KiB; 4 KiB leaves room to grow it
   # and keeps each input quick to read.
-  "$binary" "$corpus" \
+  # libFuzzer stops itself after its time; the outer bound catches a run
+  # that does not.
+  bound=$((seconds + 120))
+  timeout "$bound" "$binary" "$corpus" \
     -dict=fuzz/form_description.dict \
     -max_total_time="$seconds" -max_len=4096 -timeout=5 \
     -print_final_stats=1 \
     -artifact_prefix="$work/$fuzzer/artifacts/" >"$log" 2>&1 || status=$?
+  if [ "$status" -eq 124 ]; then
+    echo "== $fuzzer: did not stop within $bound s" | tee -a "$log" >&2
+  fi
 
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   artifacts=$(find "$work/$fuzzer/artifacts" -type f | wc -l)

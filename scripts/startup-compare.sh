@@ -1,214 +1,248 @@
 #!/usr/bin/env bash
-# Compares the program's start-up with that of a minimal Qt 6 Widgets window
-# (bench/startup): (a) the time from exec until the window is mapped, over
-# repeated runs with hyperfine, and (b) the peak resident memory of a run that
-# maps the window and is then closed, with /usr/bin/time. Both programs run
-# in the same Xvfb + openbox session of this script's own, one at a time.
+# Compares the program's start-up with two yardsticks built beside it in
+# bench/startup: minimal_qt_window (one titled, shown QWidget of the
+# program's window size) and plain_qt_window (the program's window written
+# directly in Qt: the same scroll area, labels, button, fonts, title and
+# icon). All three run one at a time in an Xvfb + openbox session and with a
+# D-Bus session bus, both of this script's own.
 #
-# Usage: scripts/startup-compare.sh
-# Environment: STARTUP_RUNS (default 40) timed runs per program, taken in
-# STARTUP_ROUNDS (default 4) alternating rounds, and STARTUP_MEMORY_RUNS
-# (default 5) memory runs per program. The hyperfine results are kept in
-# build/release/startup-compare/.
+# Usage: scripts/startup-compare.sh [--instructions]
 #
-# It prints the figures and the ratios program / minimal window; the goal is
-# a time within 1.15x and a memory within 1.1x. Missing the goal is reported,
-# not failed: only a run that cannot be measured (a window that never maps,
-# a program that does not end with status 0 when closed) fails the script.
+# By default it prints, for each program, (a) the time from exec until its
+# window is mapped and viewable, as the X server reports it (startup_probe
+# listens for the map; nothing polls), and (b) the peak resident memory of
+# that run, which shows the window for a moment and is then closed the way
+# a window manager closes it; then the ratios between them.
+#
+# With --instructions it runs the program and plain_qt_window under
+# callgrind instead and prints the instructions each executes from exec to
+# the request that maps its window (callgrind dumps its counts on entering
+# xcb_map_window), from there until the window is drawn and the program
+# waits for input (its processor time stops growing; callgrind_control
+# dumps again), the sum, and the ratios.
+#
+# Environment: STARTUP_RUNS (default 40) runs per program, taken in turns so
+# that a change in the machine's load meets all alike, after STARTUP_WARMUP
+# (default 3) runs each that fill the caches and are not counted;
+# STARTUP_SETTLE_MS (default 300) how long each window shows before it is
+# closed. The figures of every run are kept in build/release/startup-compare/.
+#
+# It prints figures and ratios only. It fails only when a run cannot be
+# measured: a window that never maps, a program that does not end with
+# status 0 when closed, a session that does not start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
+mode=times
+case "${1:-}" in
+  "") ;;
+  --instructions) mode=instructions ;;
+  *)
+    echo "usage: scripts/startup-compare.sh [--instructions]" >&2
+    exit 2
+    ;;
+esac
+
 runs=${STARTUP_RUNS:-40}
-rounds=${STARTUP_ROUNDS:-4}
-memory_runs=${STARTUP_MEMORY_RUNS:-5}
-runs_per_round=$(((runs + rounds - 1) / rounds))
-runs=$((runs_per_round * rounds))
+warmup=${STARTUP_WARMUP:-3}
+settle_ms=${STARTUP_SETTLE_MS:-300}
 
 scripts/deps.sh build test
 cmake --preset release
-cmake --build --preset release --parallel "$(nproc)" --target optimization minimal_qt_window
+cmake --build --preset release --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+  --target optimization minimal_qt_window plain_qt_window startup_probe
 
-program=$repo/build/release/app/optimization
-program_title='Оптимизация'
-minimal=$repo/build/release/bench/startup/minimal_qt_window
-minimal_title='Minimal Qt window'
-results=$repo/build/release/startup-compare
+build=$repo/build/release
+probe=$build/bench/startup/startup_probe
+names=(minimal plain program)
+declare -A binaries=(
+  [minimal]=$build/bench/startup/minimal_qt_window
+  [plain]=$build/bench/startup/plain_qt_window
+  [program]=$build/app/optimization
+)
+declare -A titles=(
+  [minimal]='Minimal Qt window'
+  [plain]='Оптимизация'
+  [program]='Оптимизация'
+)
+declare -A labels=(
+  [minimal]='minimal Qt window'
+  [plain]='plain Qt window'
+  [program]='optimization'
+)
+results=$build/startup-compare
 mkdir -p "$results"
 
 work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
+bus_pid=
 cleanup() {
   # Only what this script started, by its process id.
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
+  declare -F stop_x_session >/dev/null && stop_x_session
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display number nobody holds.
-display=
-for number in $(seq 90 199); do
-  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-    display=:$number
-    break
-  fi
-done
-[ -n "$display" ] || { echo "startup-compare.sh: no free display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; echo "startup-compare.sh: Xvfb did not start" >&2; exit 1; }
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# --- The X session (Xvfb with openbox on a free display). ----------------
+# shellcheck source=../tests/app/x-session.sh
+source tests/app/x-session.sh
+start_x_session 90
+trap cleanup EXIT # start_x_session set a trap of its own; ours stops it too
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "startup-compare.sh: openbox did not start" >&2; exit 1; }
+  { echo "startup-compare.sh: openbox did not start on $DISPLAY" >&2; exit 1; }
 
-# The same environment for both programs: the X display, nothing else of
-# Qt's, and a runtime directory of their own.
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI QT_STYLE_OVERRIDE
+# --- The same environment for all: the X display, a session bus and a
+# runtime directory of their own, nothing else of Qt's. Without a session
+# bus, every start would first fork dbus-launch to look for one.
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_FONT_DPI QT_STYLE_OVERRIDE QT_DEBUG_PLUGINS
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# start-until-mapped PROGRAM TITLE: starts PROGRAM and returns once a window
-# of that exact title is mapped (viewable), leaving it running. xdotool's own
-# --sync waits in steps of half a second, too coarse for a start-up; this
-# asks every millisecond or so instead.
-cat >"$work/start-until-mapped" <<'EOF'
-#!/usr/bin/env bash
-set -u
-"$1" >/dev/null 2>&1 </dev/null &
-echo $! >"$WORK/running.pid"
-deadline=$((SECONDS + 20))
-until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
-  if [ $SECONDS -ge $deadline ] || ! kill -0 "$(cat "$WORK/running.pid")" 2>/dev/null; then
-    echo "$1: no window '$2' mapped" >&2
-    exit 1
-  fi
-  sleep 0.001
-done
-EOF
-# close-running TITLE: closes the window the way a user does (the window
-# manager's Alt+F4, which asks the program to close it) and waits until the
-# process has ended.
-cat >"$work/close-running" <<'EOF'
-#!/usr/bin/env bash
-set -u
-[ -f "$WORK/running.pid" ] || exit 0
-pid=$(cat "$WORK/running.pid")
-rm -f "$WORK/running.pid"
-window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-if [ -n "$window" ]; then
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
-fi
-# An ended process may stay a zombie for a while once its parent is gone;
-# it counts as ended.
-running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
-for _ in $(seq 200); do
-  running "$pid" || exit 0
-  sleep 0.05
-done
-echo "process $pid did not end when its window '$1' was closed" >&2
-kill "$pid" 2>/dev/null
-exit 1
-EOF
-chmod +x "$work/start-until-mapped" "$work/close-running"
-export WORK=$work
-
-# (a) Time from exec to the mapped window. The previous run's window is
-# closed in --prepare, outside the timed part; warm-up runs fill the font and
-# file caches for both programs alike. The programs take turns, a round of
-# runs each, so that a change in the machine's load meets both alike.
-time_round() {
-  local name=$1 binary=$2 title=$3 round=$4
-  hyperfine --runs "$runs_per_round" --warmup 3 --shell=bash \
-    --prepare "$work/close-running '$title'" \
-    --cleanup "$work/close-running '$title'" \
-    --export-json "$results/$name-$round.json" \
-    --command-name "$name (round $round of $rounds)" \
-    "$work/start-until-mapped '$binary' '$title'" >&2
-  # hyperfine writes one run's seconds a line inside "times": [ ... ].
-  awk '/"times": \[/ { inside = 1; next } inside && /\]/ { inside = 0 }
-       inside { gsub(/[ ,]/, ""); print $0 * 1000 }' "$results/$name-$round.json" >>"$work/$name.ms"
-}
-
-# median mean standard-deviation of the milliseconds in a file
-summarise_ms() {
-  sort -g "$1" | awk '{ v[NR] = $1; sum += $1; squares += $1 * $1 }
-    END { mean = sum / NR; sd = sqrt(squares / NR - mean * mean)
-          median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-          printf "%.1f %.1f %.1f\n", median, mean, sd }'
-}
-
-# (b) Peak resident memory, in KiB, of a run that maps the window and is
-# closed: the median of several runs.
-measure_memory() {
-  local name=$1 binary=$2 title=$3 i status
-  : >"$work/$name.kib"
-  for i in $(seq "$memory_runs"); do
-    /usr/bin/time -f '%M %x' -o "$work/$name.time" "$binary" >/dev/null 2>&1 </dev/null &
-    local time_pid=$!
-    deadline=$((SECONDS + 20))
-    until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
-      if [ $SECONDS -ge $deadline ]; then
-        echo "startup-compare.sh: $name mapped no window" >&2
-        kill "$time_pid" 2>/dev/null
-        return 1
-      fi
-      sleep 0.01
-    done
-    # The window's first paint is part of a run that shows it.
-    sleep 0.5
-    # /usr/bin/time ends with the program; waiting for it is waiting for
-    # the program.
-    echo "$time_pid" >"$work/running.pid"
-    "$work/close-running" "$title" || return 1
-    wait "$time_pid" || true
-    read -r kib status <"$work/$name.time" || true
-    if [ "${status:-}" != 0 ]; then
-      echo "startup-compare.sh: $name ended with status ${status:-unknown} when closed" >&2
-      return 1
-    fi
-    echo "$kib" >>"$work/$name.kib"
-  done
-  sort -n "$work/$name.kib" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
-}
-
-echo "== start-up time: $runs runs each in $rounds rounds (display $display, openbox)"
-: >"$work/minimal.ms"
-: >"$work/program.ms"
-for round in $(seq "$rounds"); do
-  time_round minimal "$minimal" "$minimal_title" "$round"
-  time_round program "$program" "$program_title" "$round"
-done
-read -r minimal_median minimal_mean minimal_stddev < <(summarise_ms "$work/minimal.ms")
-read -r program_median program_mean program_stddev < <(summarise_ms "$work/program.ms")
-echo "== peak resident memory: $memory_runs runs each"
-read -r minimal_kib minimal_kib_min minimal_kib_max < <(measure_memory minimal "$minimal" "$minimal_title")
-read -r program_kib program_kib_min program_kib_max < <(measure_memory program "$program" "$program_title")
+timeout 10 dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
+  >"$work/bus" </dev/null ||
+  { echo "startup-compare.sh: the D-Bus session bus did not start within 10 s" >&2; exit 1; }
+{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$work/bus" ||
+  { echo "startup-compare.sh: dbus-daemon did not say where it listens" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "within the goal" : "MISSES the goal") }'; }
-# Medians: a run slowed by something else on the machine moves them least.
-time_ratio=$(ratio "$program_median" "$minimal_median")
-memory_ratio=$(ratio "$program_kib" "$minimal_kib")
+
+# --- Instructions to the mapped window, under callgrind. -----------------
+if [ "$mode" = instructions ]; then
+  # dump-when-idle PID: once the process has drawn its window and waits for
+  # input (its processor time stops growing), has callgrind dump its counts.
+  cat >"$work/dump-when-idle" <<'IDLE'
+#!/usr/bin/env bash
+set -u
+pid=$1
+cpu() { sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'; }
+before=$(cpu) still=0
+for _ in $(seq 600); do
+  sleep 0.1
+  now=$(cpu)
+  if [ "$now" = "$before" ]; then still=$((still + 1)); else still=0; fi
+  before=$now
+  if [ "$still" -ge 3 ]; then
+    timeout 60 callgrind_control --dump=idle "$pid" >"$0.log" 2>&1 && exit 0
+    cat "$0.log" >&2
+    echo "callgrind_control could not have process $pid dump its counts" >&2
+    exit 1
+  fi
+done
+echo "process $pid did not go idle within 60 s of its window being mapped" >&2
+exit 1
+IDLE
+  chmod +x "$work/dump-when-idle"
+
+  # instructions NAME: prints the instructions NAME executes up to the
+  # request that maps its window, and from there until it has drawn it and
+  # waits for input.
+  instructions() {
+    local name=$1 first second
+    rm -f "$results/callgrind.$name".*
+    timeout 400 "$probe" --title "${titles[$name]}" --timeout 300 --then "$work/dump-when-idle" -- \
+      valgrind --tool=callgrind --dump-before=xcb_map_window \
+      --callgrind-out-file="$results/callgrind.$name.%p" --log-file="$results/valgrind.$name.log" \
+      "${binaries[$name]}" >"$work/$name.probe" </dev/null ||
+      { echo "startup-compare.sh: $name could not be measured under callgrind" \
+        "(see $results/valgrind.$name.log)" >&2; return 1; }
+    # Dump 1: everything before the first map request; dump 2: from there
+    # until idle.
+    first=$(compgen -G "$results/callgrind.$name.*.1" | head -1 || true)
+    second=$(compgen -G "$results/callgrind.$name.*.2" | head -1 || true)
+    if [ -z "$first" ] || [ -z "$second" ]; then
+      echo "startup-compare.sh: callgrind did not dump $name's counts at its map and when idle" >&2
+      return 1
+    fi
+    echo "$(awk '/^(summary|totals):/ { print $2; exit }' "$first")" \
+      "$(awk '/^(summary|totals):/ { print $2; exit }' "$second")"
+  }
+  echo "== instructions to the mapped window (callgrind; display $DISPLAY, openbox)"
+  instructions plain >"$work/plain.ir"
+  instructions program >"$work/program.ir"
+  read -r plain_map plain_drawn <"$work/plain.ir"
+  read -r program_map program_drawn <"$work/program.ir"
+  plain_total=$((plain_map + plain_drawn))
+  program_total=$((program_map + program_drawn))
+  echo
+  echo "Instructions (callgrind)       to the map request   map to drawn and idle       in all"
+  printf '  %-26s %17d   %21d   %10d\n' "plain Qt window" "$plain_map" "$plain_drawn" "$plain_total"
+  printf '  %-26s %17d   %21d   %10d\n' "optimization" "$program_map" "$program_drawn" "$program_total"
+  printf '  %-26s %17s   %21s   %10s\n' "optimization / plain Qt" "$(ratio "$program_map" "$plain_map")" \
+    "$(ratio "$program_drawn" "$plain_drawn")" "$(ratio "$program_total" "$plain_total")"
+  echo "callgrind's files, for callgrind_annotate: $results/callgrind.{plain,program}.*.{1,2}"
+  exit 0
+fi
+
+# --- Time to the mapped window and peak memory. ---------------------------
+# run_once NAME: one run; appends "milliseconds KiB" to $work/NAME.runs.
+run_once() {
+  local name=$1 ms kib status
+  read -r ms kib status < <(timeout 60 "$probe" --title "${titles[$name]}" --timeout 20 \
+    --settle "$settle_ms" -- "${binaries[$name]}" </dev/null 2>"$work/probe.err" ||
+    echo "- - -")
+  if [ "$ms" = - ]; then
+    cat "$work/probe.err" >&2
+    echo "startup-compare.sh: a run of ${labels[$name]} could not be measured" >&2
+    return 1
+  fi
+  if [ "$status" != 0 ]; then
+    echo "startup-compare.sh: ${labels[$name]} ended with status $status when closed" >&2
+    return 1
+  fi
+  echo "$ms $kib" >>"$work/$name.runs"
+}
+
+echo "== $warmup warm-up runs and $runs measured runs each, in turns (display $DISPLAY, openbox)"
+for name in "${names[@]}"; do : >"$work/$name.runs"; done
+for _ in $(seq "$warmup"); do
+  for name in "${names[@]}"; do run_once "$name"; done
+done
+for name in "${names[@]}"; do : >"$work/$name.runs"; done
+for run in $(seq "$runs"); do
+  # Each program goes first, second and third equally often.
+  for offset in 0 1 2; do
+    run_once "${names[$(((run + offset) % 3))]}"
+  done
+done
+for name in "${names[@]}"; do cp "$work/$name.runs" "$results/$name.runs"; done
+
+# median mean standard-deviation of column 1; median minimum maximum of column 2
+summarise() {
+  local column=$1 file=$2
+  cut -d' ' -f"$column" "$file" | sort -g | awk -v column="$column" '
+    { v[NR] = $1; sum += $1; squares += $1 * $1 }
+    END {
+      median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      if (column == 1) {
+        mean = sum / NR; sd = sqrt(squares / NR - mean * mean); if (sd != sd) sd = 0
+        printf "%.2f %.2f %.2f\n", median, mean, sd
+      } else {
+        printf "%d %d %d\n", median, v[1], v[NR]
+      }
+    }'
+}
+declare -A ms_median ms_mean ms_sd kib_median kib_min kib_max
+for name in "${names[@]}"; do
+  read -r "ms_median[$name]" "ms_mean[$name]" "ms_sd[$name]" < <(summarise 1 "$work/$name.runs")
+  read -r "kib_median[$name]" "kib_min[$name]" "kib_max[$name]" < <(summarise 2 "$work/$name.runs")
+done
 
 echo
 echo "Start-up, exec to mapped window, $runs runs each (median; mean ± standard deviation):"
-printf '  minimal Qt window  %8.1f ms  (%.1f ms ± %.1f)\n' "$minimal_median" "$minimal_mean" "$minimal_stddev"
-printf '  optimization       %8.1f ms  (%.1f ms ± %.1f)\n' "$program_median" "$program_mean" "$program_stddev"
-echo "  ratio of the medians $time_ratio (goal 1.15): $(verdict "$time_ratio" 1.15)"
-echo "Peak resident memory (median of $memory_runs, range):"
-printf '  minimal Qt window  %8d KiB  (%d..%d)\n' "$minimal_kib" "$minimal_kib_min" "$minimal_kib_max"
-printf '  optimization       %8d KiB  (%d..%d)\n' "$program_kib" "$program_kib_min" "$program_kib_max"
-echo "  ratio $memory_ratio (goal 1.10): $(verdict "$memory_ratio" 1.10)"
-echo "hyperfine's results, a file a round: $results/{minimal,program}-*.json"
+for name in "${names[@]}"; do
+  printf '  %-18s %8.2f ms  (%.2f ms ± %.2f)\n' "${labels[$name]}" "${ms_median[$name]}" \
+    "${ms_mean[$name]}" "${ms_sd[$name]}"
+done
+echo "Peak resident memory, $runs runs each (median; range):"
+for name in "${names[@]}"; do
+  printf '  %-18s %8d KiB  (%d..%d)\n' "${labels[$name]}" "${kib_median[$name]}" \
+    "${kib_min[$name]}" "${kib_max[$name]}"
+done
+echo "Ratios of the medians:                  time    memory"
+for pair in program:minimal program:plain plain:minimal; do
+  a=${pair%:*} b=${pair#*:}
+  printf '  %-36s %s   %s\n' "${labels[$a]} / ${labels[$b]}" \
+    "$(ratio "${ms_median[$a]}" "${ms_median[$b]}")" "$(ratio "${kib_median[$a]}" "${kib_median[$b]}")"
+done
+echo "Every run's milliseconds and KiB: $results/{minimal,plain,program}.runs"

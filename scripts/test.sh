@@ -3,28 +3,34 @@
 #   - the Release suite (unit, layer and window tests, headless on Qt's
 #     offscreen platform), then the same suite under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (LeakSanitizer included);
-#   - the installed program end to end in Xvfb under openbox;
+#   - the installed program end to end in Xvfb under openbox (ctest -L e2e);
 #   - a bounded fuzzing run of the form description reader;
 #   - the 32-bit Windows program, cross-built, its tests and an end-to-end
 #     run under wine;
+#   - the Debian package and the Windows zip, the package installed on a
+#     minimal Debian 12;
 #   - the start-up comparison with a minimal Qt window (figures, no verdict).
+# It runs the same whatever the caller's locale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build test windows
+# The window's title and the labels are Cyrillic: the X sessions and the
+# tools that look for the window get a UTF-8 locale of their own.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+  export LC_ALL=C.UTF-8
+fi
+scripts/deps.sh build test windows package
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 cmake --workflow --preset release
 cmake --workflow --preset asan
 
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install build/release --prefix "$prefix"
-tests/app/end-to-end.sh "$prefix/bin/optimization"
-tests/app/desktops.sh "$prefix/bin/optimization"
+ctest --preset e2e
 
 # About a minute of fuzzing in all, shared by the two fuzzers.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh
 
 scripts/test-windows.sh
 
-scripts/startup-compare.sh
+scripts/test-package.sh
+
+ctest --preset startup

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -25,12 +27,15 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The icon resource is always a PNG image. Said so, it is read at once;
-    // QIcon given only the name would first look it up in the MIME
-    // database, which costs the start-up some 0.9 MB of resident memory.
-    QPixmap icon;
-    if (icon.load(QStringLiteral(":/MAINICON"), "PNG")) {
-      QApplication::setWindowIcon(QIcon(icon));
+    // The icon resource is always a PNG image, read by Qt's own PNG
+    // handler. With format detection left on, a reader first asks every
+    // image plugin (svg, gif, ico, jpeg: their libraries loaded, some
+    // 550 KiB of resident memory) whether it can read the file; QIcon given
+    // only the name would also look it up in the MIME database.
+    QImageReader reader(QStringLiteral(":/MAINICON"), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    if (const QImage icon = reader.read(); !icon.isNull()) {
+      QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     }
   }
 

@@ -58,7 +58,7 @@ class PushButton final : public QPushButton {
   bool applying_ = false;
 };
 
-class ButtonPeer final : public forms::detail::ControlPeer {
+class ButtonPeer final : public forms::detail::ButtonPeer {
  public:
   ButtonPeer(TButton& button, QWidget& client) : button_(std::make_unique<PushButton>(&client)) {
     button_->setFocusPolicy(Qt::StrongFocus);
@@ -67,7 +67,12 @@ class ButtonPeer final : public forms::detail::ControlPeer {
     QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [&button] {
       forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
     });
-    button_->show();
+    // A child shows with its window. Shown now, before it has bounds, it
+    // would size itself to its hint, and measure its text in a font it
+    // never shows.
+    if (client.isVisible()) {
+      button_->show();
+    }
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {
@@ -102,7 +107,7 @@ class ButtonPeer final : public forms::detail::ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, QWidget& client) {
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWidget& client) {
   return std::make_unique<ButtonPeer>(button, client);
 }
 

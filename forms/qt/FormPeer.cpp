@@ -229,11 +229,11 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
 
-  std::unique_ptr<forms::detail::ControlPeer> CreateLabel(TLabel& label) override {
-    return CreateLabelPeer(label, window_->Client());
+  std::unique_ptr<forms::detail::ControlPeer> CreateLabel() override {
+    return CreateLabelPeer(window_->Client());
   }
 
-  std::unique_ptr<forms::detail::ControlPeer> CreateButton(TButton& button) override {
+  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {
     return CreateButtonPeer(button, window_->Client());
   }
 

@@ -125,7 +125,10 @@ class LabelPeer final : public forms::detail::ControlPeer {
     }();
     (void)factoryInstalled;
     label_->setFocusPolicy(Qt::NoFocus);
-    label_->show();
+    // A child shows with its window (see the button's peer).
+    if (client.isVisible()) {
+      label_->show();
+    }
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {
@@ -148,16 +151,13 @@ class LabelPeer final : public forms::detail::ControlPeer {
     return {static_cast<int>(std::ceil(width)), LineHeight(label_->font())};
   }
 
-  void SetFocus() override {}
-  [[nodiscard]] bool Focused() const override { return false; }
-
  private:
   std::unique_ptr<Label> label_;
 };
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel&, QWidget& client) {
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(QWidget& client) {
   return std::make_unique<LabelPeer>(client);
 }
 

@@ -7,7 +7,9 @@
 #include "forms/FormDescription.h"
 
 TButton::TButton(TForm& parent) : TControl(parent) {
-  AttachPeer(parent.Peer().CreateButton(*this));
+  std::unique_ptr<forms::detail::ButtonPeer> peer = parent.Peer().CreateButton(*this);
+  buttonPeer_ = peer.get();
+  AttachPeer(std::move(peer));
 }
 
 void TButton::Click() {
@@ -19,9 +21,9 @@ void TButton::Click() {
   }
 }
 
-bool TButton::Focused() const { return Peer().Focused(); }
+bool TButton::Focused() const { return buttonPeer_->Focused(); }
 
-void TButton::SetFocus() { Peer().SetFocus(); }
+void TButton::SetFocus() { buttonPeer_->SetFocus(); }
 
 const forms::detail::TPropertyTable& TButton::PublishedProperties() const {
   static const forms::detail::TPropertyTable table =

@@ -24,16 +24,16 @@ using forms::detail::TScrollAxis;
 // The head of the queue of forms waiting for their layout.
 TForm* queuedForms = nullptr;
 
-// Resets the form's loading flag on every way out of reading.
-class LoadingScope {
+// Resets a flag of the form (loading, laying out) on every way out.
+class FlagScope {
  public:
-  explicit LoadingScope(bool& loading) : loading_(loading) { loading_ = true; }
-  LoadingScope(const LoadingScope&) = delete;
-  LoadingScope& operator=(const LoadingScope&) = delete;
-  ~LoadingScope() { loading_ = false; }
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+  ~FlagScope() { flag_ = false; }
 
  private:
-  bool& loading_;
+  bool& flag_;
 };
 
 }  // namespace
@@ -181,8 +181,10 @@ void TForm::RegisterControl(TControl& control) { controls_.push_back(&control); 
 void TForm::ControlBoundsChanged() { RequestLayout(); }
 
 void TForm::RequestLayout() {
-  if (loading_) {
-    return;  // reading ends with a layout of everything
+  // Reading ends with a layout of everything, and a layout that runs takes
+  // in what its own steps change.
+  if (loading_ || layingOut_) {
+    return;
   }
   if (!forms::detail::TLayoutDeferral::Active()) {
     LayOut();
@@ -208,6 +210,7 @@ void TForm::LayOutPending() {
 void TForm::LayOut() {
   // Each control that changed measures itself once; then the scroll bars
   // follow the area the controls cover, once.
+  const FlagScope layingOut(layingOut_);
   for (TControl* control : controls_) {
     control->LayOut();
   }
@@ -261,7 +264,7 @@ void TForm::ReadResource(const TPublishedBinding& published) {
 void TForm::ReadDescription(std::string_view text, std::string_view source,
                             const TPublishedBinding& published) {
   {
-    const LoadingScope loading(loading_);
+    const FlagScope loading(loading_);
     const TObjectDescription root = ParseFormDescription(text, source);
     if (root.ClassName != published.ClassName()) {
       throw EFormDescriptionError(source, root.Position,
@@ -278,12 +281,12 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
       }
     }
     ApplyScaling();
-  }
-  // The widgets get their fonts once, as they stand now, and each caption
-  // is measured once, in them.
-  peer_->SetFont(font_);
-  for (TControl* control : controls_) {
-    control->Loaded();
+    // The widgets get their fonts once, as they stand now; each caption is
+    // measured once, in them, by the layout below.
+    peer_->SetFont(font_);
+    for (TControl* control : controls_) {
+      control->Loaded();
+    }
   }
   LayOut();
 }

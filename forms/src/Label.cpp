@@ -5,7 +5,7 @@
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
-TLabel::TLabel(TForm& parent) : TControl(parent) { AttachPeer(parent.Peer().CreateLabel(*this)); }
+TLabel::TLabel(TForm& parent) : TControl(parent) { AttachPeer(parent.Peer().CreateLabel()); }
 
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;

@@ -24,7 +24,6 @@
 #include "forms/Graphics.h"
 
 class TForm;
-class TLabel;
 class TButton;
 class TObject;
 
@@ -49,6 +48,11 @@ class ControlPeer {
   // changed since it was last asked; should measuring fail, what it shows
   // stays as it was.
   [[nodiscard]] virtual TSize MeasureText() = 0;
+};
+
+// A control that takes the keyboard focus.
+class ButtonPeer : public ControlPeer {
+ public:
   virtual void SetFocus() = 0;
   [[nodiscard]] virtual bool Focused() const = 0;
 };
@@ -88,8 +92,8 @@ class FormPeer {
   virtual void Hide() = 0;
   [[nodiscard]] virtual bool Visible() const = 0;
 
-  virtual std::unique_ptr<ControlPeer> CreateLabel(TLabel& label) = 0;
-  virtual std::unique_ptr<ControlPeer> CreateButton(TButton& button) = 0;
+  virtual std::unique_ptr<ControlPeer> CreateLabel() = 0;
+  virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
 };
 
 class ApplicationPeer {

@@ -203,8 +203,8 @@ class ControlFont {
   COLORREF color_ = 0;
 };
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel& label, ClientArea& area);
-std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, ClientArea& area);
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(ClientArea& area);
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, ClientArea& area);
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
 // The window class of forms, registered by the application peer; its

@@ -15,7 +15,7 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 // button is subclassed to turn Enter into the same notification a click
 // sends. Mouse, Space and Enter thus all arrive as BN_CLICKED, and from
 // there go to Click().
-class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl {
+class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl {
  public:
   ButtonPeer(TButton& button, ClientArea& area)
       : button_(button), window_(area, L"BUTTON", kButtonStyle, *this) {
@@ -99,7 +99,7 @@ class ButtonPeer final : public forms::detail::ControlPeer, private ChildControl
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateButtonPeer(TButton& button, ClientArea& area) {
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, ClientArea& area) {
   return std::make_unique<ButtonPeer>(button, area);
 }
 

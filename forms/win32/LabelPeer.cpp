@@ -78,9 +78,6 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
     return {scale.ToLogicalCeiling(after), scale.ToLogical(lineHeight_)};
   }
 
-  void SetFocus() override {}
-  [[nodiscard]] bool Focused() const override { return false; }
-
  private:
   // Screen readers and tests read the label's text as its window text.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -192,7 +189,7 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(TLabel& /*label*/, ClientArea& area) {
+std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(ClientArea& area) {
   return std::make_unique<LabelPeer>(area);
 }
 

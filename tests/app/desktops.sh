@@ -14,104 +14,92 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
 . "$here/x-session.sh"
+# shellcheck source=wine-prefix.sh
+. "$here/wine-prefix.sh"
 
 program=$1
 screenshot_144=${2:-}
 title='Оптимизация'
 failures=0
+[ -f "$program" ] || {
+  echo "desktops.sh: no program $program" >&2
+  exit 2
+}
 work=$(mktemp -d)
 windows=false
-case "$program" in *.exe) windows=true ;; esac
+run=(env)
+case $program in
+*.exe | *.EXE)
+  windows=true
+  run=(wine)
+  ;;
+esac
+PROGRAM_PID=
+WESTON_PID=
 
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-# start_x_session's Xvfb, with the screen this script asks for. (Run in
-# the background, exec makes its process Xvfb itself, so that stopping the
-# session stops the server.)
-screen_size=1920x1080
-Xvfb() {
-  local display=$1
-  shift 4  # the display and the session's own "-screen 0 SIZE"
-  exec Xvfb "$display" -screen 0 "${screen_size}x24" "$@"
-}
-
 cleanup() {
-  if $windows; then wineserver -k 2>/dev/null || true; fi
+  set +e
+  [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
+  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
+  $windows && stop_wine
   stop_x_session
   rm -rf "$work"
 }
 
 # A session on a screen of SIZE at DPI dots per inch.
 desktop_session() {
-  screen_size=$1
-  local dpi=$2
-  if $windows; then
-    # Wine's desktop process belongs to the session before: ended with it.
-    wineserver -k 2>/dev/null || true
-    wineserver -w
-  fi
+  local size=$1 dpi=$2
+  # Wine's desktop process belongs to the session before: ended with it.
+  $windows && stop_wine
   stop_x_session
-  start_x_session 90
+  X_SESSION_SCREEN="${size}x24" start_x_session || exit 1
   trap cleanup EXIT
   # Qt takes the density from Xft.dpi, as desktops set it; Windows from
   # LogPixels.
   echo "Xft.dpi: $dpi" | xrdb -merge
   if $windows; then
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-      >/dev/null 2>&1
-    wineserver -w
+    timeout 120 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$dpi" /f >/dev/null 2>&1 </dev/null ||
+      { echo "wine did not set LogPixels within 120 s" >&2; exit 1; }
+    timeout 120 wineserver -w || { echo "wine's server did not settle within 120 s" >&2; exit 1; }
   fi
 }
 
-# A wine prefix of this script's own, with the fonts Windows has: Tahoma,
-# and Liberation Serif standing in for Times New Roman.
-new_wine_prefix() {
-  export WINEPREFIX="$work/wine" WINEARCH=win32 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  timeout 300 wineboot -i >"$work/wineboot.log" 2>&1 </dev/null ||
-    { echo "wineboot did not finish within 300 s" >&2; exit 1; }
-  wineserver -w
-  cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-    /d 'Liberation Serif' /f >/dev/null 2>&1
-  wineserver -w
-}
-
-# Waits, at most ten seconds, for one visible window of the program.
-wait_for_window() {
-  WINDOW=""
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || { fail "no window titled $title within 10 s"; return 1; }
-  # The window manager frames and places it.
+# Waits for the program's window (under wine it belongs to another process
+# than the one started), then gives the window manager time to frame and
+# place it and the program time to paint it.
+await_window() {
+  local owner=$PROGRAM_PID
+  $windows && owner=
+  WINDOW=$(wait_for_window "$title" 60 "$owner") || {
+    cat "$work/program.log" >&2
+    exit 1
+  }
   sleep 1
 }
 
 start_program() {
-  $program >"$work/program.log" 2>&1 &
+  "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
   PROGRAM_PID=$!
-  wait_for_window
+  await_window
 }
 
 close_program() {
-  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+  bounded 10 "the window \"$title\" did not become active" \
+    xdotool windowactivate --sync "$WINDOW" || true
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 100); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-    fail "Alt+F4 did not end the program within 10 s"
-    kill "$PROGRAM_PID"
+  if ! wait_for_exit "$PROGRAM_PID" 20; then
+    fail "Alt+F4 did not end the program"
+    kill "$PROGRAM_PID" 2>/dev/null || true
   fi
   local code=0
   wait "$PROGRAM_PID" || code=$?
+  PROGRAM_PID=
   [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
 }
 
@@ -152,7 +140,7 @@ contrast_in() {
 
 trap cleanup EXIT
 if $windows; then
-  new_wine_prefix
+  prepare_wine_prefix "$work/wine" || exit 1
 fi
 
 # --- a 1024x768 screen: the window opens wholly on it --------------------------
@@ -235,19 +223,17 @@ close_program
 
 # --- Windows: the starter's show command, and the layer at each density ------
 if $windows; then
-  exe=${program#wine }
   desktop_session 1920x1080 96
-  wine start /max /wait /unix "$exe" >"$work/program.log" 2>&1 &
+  wine start /max /wait /unix "$program" >"$work/program.log" 2>&1 </dev/null &
   PROGRAM_PID=$!
-  if wait_for_window; then
-    state=$(xprop -id "$WINDOW" _NET_WM_STATE)
-    echo "started with start /max: $state"
-    if ! grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" ||
-      ! grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state"; then
-      fail "started with start /max, the window is not maximised ($state)"
-    fi
-    close_program
+  await_window
+  state=$(xprop -id "$WINDOW" _NET_WM_STATE)
+  echo "started with start /max: $state"
+  if ! grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" ||
+    ! grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state"; then
+    fail "started with start /max, the window is not maximised ($state)"
   fi
+  close_program
 
   # The layer's density test, if the caller names it, under each LogPixels.
   if [ -n "${DENSITY_TEST:-}" ]; then
@@ -288,7 +274,7 @@ if ! $windows; then
   chmod 700 "$runtime"
   XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --width=800 --height=600 \
     --socket=wayland-desktops --idle-time=0 >"$work/weston.log" 2>&1 &
-  weston_pid=$!
+  WESTON_PID=$!
   compositor=""
   for _ in $(seq 100); do
     compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
@@ -311,7 +297,7 @@ if ! $windows; then
     }
     import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/empty.png"
     XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-desktops QT_QPA_PLATFORM=wayland \
-      WAYLAND_DEBUG=client $program >"$work/program.log" 2>&1 &
+      WAYLAND_DEBUG=client "$program" >"$work/program.log" 2>&1 </dev/null &
     PROGRAM_PID=$!
     # The window is what changed on the compositor's output.
     box=""
@@ -366,10 +352,12 @@ if ! $windows; then
     fi
     code=0
     wait "$PROGRAM_PID" || code=$?
+    PROGRAM_PID=
     [ "$code" -eq 0 ] || fail "on weston the program ended with exit code $code, expected 0"
   fi
-  kill "$weston_pid" 2>/dev/null || true
-  wait "$weston_pid" 2>/dev/null || true
+  kill "$WESTON_PID" 2>/dev/null || true
+  wait "$WESTON_PID" 2>/dev/null || true
+  WESTON_PID=
   rm -rf "$runtime"
 fi
 

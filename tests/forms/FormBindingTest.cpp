@@ -168,6 +168,23 @@ TEST(FormScaling, ControlsScaleByTheRatioOfLineHeights) {
   EXPECT_EQ(halved->Height(), designed->Height());
 }
 
+// A form designed on a screen of half this one's density: its font is
+// made for this screen first, and its text then stands twice as tall, so
+// the controls double with it.
+TEST(FormScaling, AFormDesignedAtAnotherDensityFollowsThisScreen) {
+  const auto designed = std::make_unique<TTestForm>();
+  designed->Read(kTestFormDescription);
+  const auto halfDensity = std::make_unique<TTestForm>();
+  halfDensity->Read(TestFormDescriptionWith(9, "  PixelsPerInch = 48"));
+  EXPECT_NEAR(halfDensity->Font().Height, designed->Font().Height * 2, 1)
+      << "the form's font follows the screen's density";
+  EXPECT_GT(halfDensity->btn->Width(), designed->btn->Width() * 3 / 2)
+      << "the controls grow with the taller text";
+  EXPECT_LT(halfDensity->lbl->Font().Height, designed->lbl->Font().Height * 3 / 2)
+      << "a control's own font grows too (heights are negative: character heights)";
+  EXPECT_EQ(halfDensity->Width(), designed->Width()) << "the window's outer size is not scaled";
+}
+
 TEST(FormScaling, AnUnscaledFormKeepsItsDesign) {
   const auto form = ReadScaled("26", "False");
   EXPECT_EQ(form->btn->Left(), 16);

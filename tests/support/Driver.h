@@ -12,11 +12,24 @@ class TControl;
 
 namespace test_driver {
 
-enum class TKey { Enter, Space, KeypadEnter, Tab };
+// Enter, Space and the keypad's Enter press a focused button; the others
+// must not.
+enum class TKey { Enter, Space, KeypadEnter, Tab, Escape, LetterA };
 
 // A key press and release, sent to whichever control of `form` holds the
 // keyboard focus. Returns false when no control of it does.
 bool PressKey(TForm& form, TKey key);
+
+// One of the form's scroll bars as the toolkit shows it: whether it shows,
+// how far it scrolls, its page and where it stands.
+enum class TAxis { Horizontal, Vertical };
+struct TNativeScrollBar {
+  bool Visible = false;
+  int MaxPosition = 0;
+  int Page = 0;
+  int Position = 0;
+};
+TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis);
 
 // A left click in the middle of `control`.
 void ClickWithMouse(TControl& control);

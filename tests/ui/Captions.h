@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Unit1.h"
 
@@ -8,18 +9,27 @@
 struct Captions {
   std::string lbl1, lbl2, lbl3, lbl4;
 
-  static std::string Repeated(const std::string& digits, long times) {
-    std::string text;
-    text.reserve(digits.size() * static_cast<std::size_t>(times));
+  // `design` followed by `digits` `times` over.
+  static std::string Repeated(std::string_view design, std::string_view digits, long times) {
+    std::string text(design);
+    text.reserve(design.size() + digits.size() * static_cast<std::size_t>(times));
     for (long i = 0; i < times; ++i) {
-      text += digits;
+      text.append(digits);
     }
     return text;
   }
 
   static Captions AfterPresses(long presses) {
-    return {"1 способ:" + Repeated("20", presses), "2 способ:" + Repeated("20", presses),
-            "3 способ:" + Repeated("30", presses), "Всего:" + Repeated("70", presses)};
+    return {Repeated("1 способ:", "20", presses), Repeated("2 способ:", "20", presses),
+            Repeated("3 способ:", "30", presses), Repeated("Всего:", "70", presses)};
+  }
+
+  // Writes these captions to the form's labels.
+  void SetOn(TForm1& form) const {
+    form.lbl1->SetCaption(lbl1);
+    form.lbl2->SetCaption(lbl2);
+    form.lbl3->SetCaption(lbl3);
+    form.lbl4->SetCaption(lbl4);
   }
 
   static Captions Of(const TForm1& form) {

@@ -75,11 +75,7 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
   for (long at = 0;; ++at) {
     const auto form = std::make_unique<TForm1>(nullptr);
     form->Show();
-    const Captions start = Captions::AfterPresses(kEarlierPresses);
-    form->lbl1->SetCaption(start.lbl1);
-    form->lbl2->SetCaption(start.lbl2);
-    form->lbl3->SetCaption(start.lbl3);
-    form->lbl4->SetCaption(start.lbl4);
+    Captions::AfterPresses(kEarlierPresses).SetOn(*form);
     test_driver::Settle();
 
     std::string reported;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "Captions.h"
@@ -85,6 +86,13 @@ TEST_F(MainForm, MouseEnterAndSpaceEachPressTheButton) {
   ExpectCaptionsAfterPresses(3);
 }
 
+TEST_F(MainForm, OtherKeysDoNotPress) {
+  for (const auto key : {test_driver::TKey::LetterA, test_driver::TKey::Escape}) {
+    ASSERT_TRUE(test_driver::PressKey(*form, key));
+  }
+  ExpectCaptionsAfterPresses(0);
+}
+
 TEST_F(MainForm, LabelsWidenWithTheirTextAndStayInPlace) {
   const int before = form->lbl1->Width();
   form->btn1->Click();
@@ -136,5 +144,55 @@ TEST_F(MainForm, AWindowSmallerThanItsControlsScrollsBothWays) {
   EXPECT_TRUE(form->VertScrollBar().IsScrollBarVisible());
   ExpectCaptionsAfterPresses(0);
 }
+
+// The toolkit's own scroll bars show what the form's scroll model says:
+// which bars, how far they scroll, their pages and positions.
+struct WindowSize {
+  const char* Name;
+  int Width;
+  int Height;
+  int Presses;
+
+  friend void PrintTo(const WindowSize& c, std::ostream* os) {
+    *os << c.Name << " (" << c.Width << "x" << c.Height << ", " << c.Presses << " presses)";
+  }
+};
+
+class NativeScrollBars : public MainForm, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(NativeScrollBars, ShowWhatTheFormsScrollModelSays) {
+  const WindowSize& size = GetParam();
+  for (int i = 0; i < size.Presses; ++i) {
+    form->btn1->Click();
+  }
+  form->SetBounds(form->Left(), form->Top(), size.Width, size.Height);
+  form->HorzScrollBar().SetPosition(1 << 20);
+  form->VertScrollBar().SetPosition(1 << 20);
+  test_driver::Settle();
+  const auto expect = [&](test_driver::TAxis axis, TControlScrollBar& bar, int client,
+                          const char* which) {
+    const test_driver::TNativeScrollBar native = test_driver::NativeScrollBar(*form, axis);
+    EXPECT_EQ(native.Visible, bar.IsScrollBarVisible()) << which;
+    if (native.Visible) {
+      EXPECT_EQ(native.Page, client) << which << " page";
+      EXPECT_EQ(native.MaxPosition, bar.Range() - client) << which << " largest position";
+      EXPECT_EQ(native.Position, bar.Position()) << which << " position";
+      EXPECT_EQ(bar.Position(), bar.Range() - client) << which << " scrolled to the end";
+    }
+  };
+  expect(test_driver::TAxis::Horizontal, form->HorzScrollBar(), form->ClientWidth(), "horizontal");
+  expect(test_driver::TAxis::Vertical, form->VertScrollBar(), form->ClientHeight(), "vertical");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NativeScrollBars,
+                         ::testing::Values(WindowSize{"Designed", 186, 271, 0},
+                                           WindowSize{"DesignedAfterPresses", 186, 271, 12},
+                                           WindowSize{"Small", 120, 150, 0},
+                                           WindowSize{"Narrow", 120, 271, 0},
+                                           WindowSize{"Low", 186, 150, 12},
+                                           WindowSize{"Large", 600, 500, 12}),
+                         [](const ::testing::TestParamInfo<WindowSize>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "forms/Control.h"
 
+namespace forms::detail {
+class ButtonPeer;
+}
+
 // A push button. A mouse click, Space or Enter while it has the focus, and a
 // test all press it through Click().
 class TButton : public TControl {
@@ -27,5 +31,6 @@ class TButton : public TControl {
   [[nodiscard]] const forms::detail::TPropertyTable& PublishedProperties() const override;
 
  private:
+  forms::detail::ButtonPeer* buttonPeer_ = nullptr;  // owned as the control's peer
   int tabOrder_ = 0;
 };

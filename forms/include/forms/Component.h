@@ -36,8 +36,6 @@ class TComponent : public TObject {
     return owned;
   }
 
-  [[nodiscard]] std::size_t ComponentCount() const { return components_.size(); }
-  [[nodiscard]] TComponent& Components(std::size_t index) const { return *components_.at(index); }
   [[nodiscard]] TComponent* FindComponent(std::string_view name) const;
 
  protected:

@@ -69,11 +69,7 @@ class TForm : public TComponent {
   [[nodiscard]] const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
 
-  [[nodiscard]] bool AutoScroll() const { return autoScroll_; }
   void SetAutoScroll(bool autoScroll);
-  [[nodiscard]] bool Scaled() const { return scaled_; }
-  [[nodiscard]] int PixelsPerInch() const { return pixelsPerInch_; }
-  [[nodiscard]] int TextHeight() const { return textHeight_; }
 
   [[nodiscard]] TControlScrollBar& HorzScrollBar() { return horzScrollBar_; }
   [[nodiscard]] TControlScrollBar& VertScrollBar() { return vertScrollBar_; }
@@ -160,6 +156,7 @@ class TForm : public TComponent {
   int textHeight_ = 13;
   bool loading_ = false;
   bool placed_ = false;
+  bool layingOut_ = false;
   // Forms waiting for their layout, linked through themselves so that
   // asking for a layout cannot fail.
   bool layoutQueued_ = false;

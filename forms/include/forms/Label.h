@@ -8,7 +8,6 @@ class TLabel : public TControl {
  public:
   explicit TLabel(TForm& parent);
 
-  [[nodiscard]] bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
 
  protected:

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -34,22 +35,35 @@ bool PressKey(TForm& form, TKey key) {
   if (window == nullptr || window->focusWidget() == nullptr) {
     return false;
   }
-  switch (key) {
-    case TKey::Enter:
-      QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-      break;
-    case TKey::Space:
-      QTest::keyClick(window->focusWidget(), Qt::Key_Space);
-      break;
-    case TKey::KeypadEnter:
-      QTest::keyClick(window->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-      break;
-    case TKey::Tab:
-      QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-      break;
+  if (key == TKey::KeypadEnter) {
+    // The keypad's Enter comes with the keypad modifier.
+    QTest::keyClick(window->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  } else {
+    const Qt::Key qtKey = key == TKey::Enter    ? Qt::Key_Return
+                          : key == TKey::Space  ? Qt::Key_Space
+                          : key == TKey::Tab    ? Qt::Key_Tab
+                          : key == TKey::Escape ? Qt::Key_Escape
+                                                : Qt::Key_A;
+    QTest::keyClick(window->focusWidget(), qtKey);
   }
   Settle();
   return true;
+}
+
+TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
+  QScrollArea* window = WindowOf(form);
+  if (window == nullptr) {
+    throw std::logic_error("the form has no window");
+  }
+  Settle();
+  const QScrollBar* bar =
+      axis == TAxis::Horizontal ? window->horizontalScrollBar() : window->verticalScrollBar();
+  // A bar that does not show still keeps a range of its own; it scrolls
+  // nothing.
+  if (!bar->isVisible()) {
+    return {false, 0, 0, 0};
+  }
+  return {true, bar->maximum(), bar->pageStep(), bar->value()};
 }
 
 void ClickWithMouse(TControl& control) {

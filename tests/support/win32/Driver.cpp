@@ -14,22 +14,8 @@
 namespace test_driver {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
+using win32_test::Narrow;
+using win32_test::Wide;
 
 // The density the window is drawn at, as the forms' back end reads it.
 int WindowDpi(HWND window) {
@@ -74,8 +60,12 @@ BOOL CALLBACK MatchChildAt(HWND child, LPARAM data) noexcept {
   return TRUE;
 }
 
+}  // namespace
+}  // namespace test_driver
+
 // The child window standing where `control` stands, scrolling considered.
-HWND ChildOf(const TControl& control) {
+HWND win32_test::HandleOf(const TControl& control) {
+  using namespace test_driver;
   TForm& form = control.Parent();
   HWND window = WindowOf(form);
   const int dpi = WindowDpi(window);
@@ -88,6 +78,11 @@ HWND ChildOf(const TControl& control) {
   }
   return search.found;
 }
+
+namespace test_driver {
+namespace {
+
+HWND ChildOf(const TControl& control) { return win32_test::HandleOf(control); }
 
 COLORREF ColorOf(TColor color) {
   return IsSystemColor(color) ? GetSysColor(SystemColorIndex(color))
@@ -130,21 +125,29 @@ bool PressKey(TForm& form, TKey key) {
   if (focused == nullptr || (focused != window && !IsChild(window, focused))) {
     return false;
   }
-  switch (key) {
-    case TKey::Enter:
-      win32_test::PressKey(VK_RETURN);
-      break;
-    case TKey::Space:
-      win32_test::PressKey(VK_SPACE);
-      break;
-    case TKey::KeypadEnter:
-      win32_test::PressKey(VK_RETURN, true);
-      break;
-    case TKey::Tab:
-      win32_test::PressKey(VK_TAB);
-      break;
-  }
+  const WORD virtualKey = key == TKey::Enter || key == TKey::KeypadEnter ? VK_RETURN
+                          : key == TKey::Space                          ? VK_SPACE
+                          : key == TKey::Tab                            ? VK_TAB
+                          : key == TKey::Escape                         ? VK_ESCAPE
+                                                                        : static_cast<WORD>('A');
+  // The keypad's Enter is Enter with the extended-key flag.
+  win32_test::PressKey(virtualKey, key == TKey::KeypadEnter);
   return true;
+}
+
+TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
+  HWND window = WindowOf(form);
+  Settle();
+  const DWORD style = win32_test::Style(window);
+  if ((style & (axis == TAxis::Horizontal ? WS_HSCROLL : WS_VSCROLL)) == 0) {
+    return {false, 0, 0, 0};
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window, axis == TAxis::Horizontal ? SB_HORZ : SB_VERT, &info);
+  const int page = static_cast<int>(info.nPage);
+  return {true, info.nMax + 1 - page, page, info.nPos};
 }
 
 void ClickWithMouse(TControl& control) { win32_test::ClickMouse(ChildOf(control)); }

@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
+class TControl;
+
 namespace win32_test {
+
+[[nodiscard]] std::wstring Wide(const std::string& utf8);
+[[nodiscard]] std::string Narrow(const std::wstring& wide);
+
+// The native window of a form's control.
+[[nodiscard]] HWND HandleOf(const TControl& control);
 
 struct NativeChild {
   HWND Handle = nullptr;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -25,38 +24,38 @@ TEST_F(MainWindowTest, IsOneFramedWindowAtItsDesignedOuterRectangle) {
   EXPECT_EQ(style & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U) << "the controls fit";
 }
 
-struct DesignedControl {
-  const wchar_t* ClassName;
-  const wchar_t* Text;
-  bool Underlined;
-};
-
-constexpr DesignedControl kDesign[] = {
-    {L"Static", L"1 способ:", false}, {L"Static", L"2 способ:", false},
-    {L"Static", L"3 способ:", false}, {L"Static", L"Всего:", true},
-    {L"Button", L"Выполнить", false},
-};
-
 bool SameClass(const std::wstring& a, const wchar_t* b) {
   return CompareStringOrdinal(a.c_str(), -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
 TEST_F(MainWindowTest, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
-  EXPECT_EQ(WindowText(Window()), kTitle);
-  const std::vector<NativeChild> children = Children(Window());
-  ASSERT_EQ(children.size(), std::size(kDesign));
-  for (const DesignedControl& design : kDesign) {
-    SCOPED_TRACE(testing::Message() << "control " << static_cast<const void*>(design.Text));
-    const auto found = std::find_if(children.begin(), children.end(),
-                                    [&](const NativeChild& c) { return c.Text == design.Text; });
-    ASSERT_NE(found, children.end());
-    EXPECT_TRUE(SameClass(found->ClassName, design.ClassName));
+  EXPECT_EQ(WindowText(Window()), Wide(Form1->Caption()));
+  const Captions design = Captions::AfterPresses(0);
+  struct Expected {
+    const TControl* Control;
+    const wchar_t* ClassName;
+    std::string Text;
+    bool Underlined;
+  };
+  const Expected controls[] = {
+      {Form1->lbl1, L"Static", design.lbl1, false},
+      {Form1->lbl2, L"Static", design.lbl2, false},
+      {Form1->lbl3, L"Static", design.lbl3, false},
+      {Form1->lbl4, L"Static", design.lbl4, true},
+      {Form1->btn1, L"Button", Form1->btn1->Caption(), false},
+  };
+  EXPECT_EQ(Children(Window()).size(), std::size(controls));
+  for (const Expected& expected : controls) {
+    SCOPED_TRACE(expected.Control->Name());
+    HWND native = Native(expected.Control);
+    EXPECT_EQ(WindowText(native), Wide(expected.Text));
+    EXPECT_TRUE(SameClass(ClassName(native), expected.ClassName));
 
-    const LOGFONTW font = FontOf(found->Handle);
+    const LOGFONTW font = FontOf(native);
     EXPECT_STREQ(font.lfFaceName, L"Times New Roman");
     EXPECT_EQ(font.lfHeight, -21);
     EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
-    EXPECT_EQ(font.lfUnderline != 0, design.Underlined);
+    EXPECT_EQ(font.lfUnderline != 0, expected.Underlined);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
   }
 }
@@ -82,14 +81,14 @@ TEST_F(MainWindowTest, OnlyTheButtonTakesTheFocusAndHasItAtStart) {
 }
 
 TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
-  for (const wchar_t* text : {L"1 способ:", L"Всего:"}) {
-    HWND label = Child(text);
-    ASSERT_NE(label, nullptr);
+  for (const TLabel* control : {Form1->lbl1, Form1->lbl4}) {
+    HWND label = Native(control);
+    const std::wstring text = Wide(control->Caption());
     const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
     HDC dc = GetDC(label);
     const HGDIOBJ previous = SelectObject(dc, font);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
@@ -103,8 +102,7 @@ TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
 }
 
 TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
-  HWND label = Child(L"Всего:");
-  ASSERT_NE(label, nullptr);
+  HWND label = Native(Form1->lbl4);
   HDC dc = CreateCompatibleDC(nullptr);
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
       Window(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));

@@ -39,7 +39,8 @@ TEST_P(CloseTest, ClosingTheMainWindowEndsTheLoopAndTheProgramWithExitCodeZero) 
         Application->CreateForm(Form1);
         Form1->Show();
         Pump();
-        HWND target = request.ToFocusedControl ? GetFocus() : FindThreadWindow(L"Оптимизация");
+        HWND target =
+            request.ToFocusedControl ? GetFocus() : FindThreadWindow(Wide(Form1->Caption()));
         if (target == nullptr ||
             !PostMessageW(target, request.Message, request.WParam, request.LParam)) {
           std::exit(3);

@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -91,40 +89,27 @@ class MessageBoxWatcher {
   std::thread thread_;
 };
 
-struct Failure {
-  const char* Name;
-  std::function<void()> Raise;
-  std::wstring Shown;
-};
-
-class ErrorReportTest : public MainWindowTest, public testing::WithParamInterface<Failure> {};
-
-TEST_P(ErrorReportTest, AFailingPressIsReportedInAnErrorBoxAndTheWindowGoesOn) {
+// The report's words and the window going on are tested for both back ends;
+// here, what only Windows shows: a box titled with the program's name, with
+// the error icon.
+TEST_F(MainWindowTest, AFailingPressIsReportedInAnErrorBoxTitledWithTheProgramsName) {
   const TNotifyEvent search = Form1->btn1->OnClick;
-  Form1->btn1->OnClick = [](TObject*) { GetParam().Raise(); };
+  Form1->btn1->OnClick = [](TObject*) { throw std::runtime_error("Не удалось: нет места"); };
 
   MessageBoxWatcher watcher;
   PressKey(VK_RETURN);
   const SeenBox seen = watcher.Wait();
   ASSERT_TRUE(seen.Found) << "no message box came";
-  EXPECT_EQ(seen.Text, GetParam().Shown);
+  EXPECT_EQ(seen.Text, L"Не удалось: нет места");
   EXPECT_EQ(seen.Title, L"forms_win32_tests") << "the box is titled with the program's name";
   EXPECT_TRUE(seen.ErrorIcon);
 
   Pump();
-  EXPECT_TRUE(IsWindowVisible(Window()));
   EXPECT_TRUE(IsWindowEnabled(Window()));
   Form1->btn1->OnClick = search;
   PressKey(VK_RETURN);
-  EXPECT_EQ(WindowText(Child(L"1 способ:")), L"1 способ:20") << "the window is still usable";
+  EXPECT_TRUE(Captions::Of(*Form1) == Captions::AfterPresses(1)) << "the window is still usable";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Win32, ErrorReportTest,
-    testing::Values(Failure{"Message", [] { throw std::runtime_error("Не удалось: нет места"); },
-                            L"Не удалось: нет места"},
-                    Failure{"OutOfMemory", [] { throw std::bad_alloc(); }, L"Out of memory."}),
-    [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.Name); });
 
 }  // namespace
 }  // namespace win32_test

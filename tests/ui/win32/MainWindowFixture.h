@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Captions.h"
 #include "NativeWindow.h"
 #include "Unit1.h"
 #include "forms/Application.h"
 
 namespace win32_test {
-
-inline const std::wstring kTitle = L"Оптимизация";
 
 // The program's main window, created and shown as the program does, and
 // found again among this thread's windows by its title.
@@ -19,8 +18,8 @@ class MainWindowTest : public testing::Test {
     Application->CreateForm(Form1);
     Form1->Show();
     Pump();
-    window_ = FindThreadWindow(kTitle);
-    ASSERT_NE(window_, nullptr) << "no visible window titled Оптимизация";
+    window_ = FindThreadWindow(Wide(Form1->Caption()));
+    ASSERT_NE(window_, nullptr) << "no visible window with the form's caption";
   }
 
   void TearDown() override {
@@ -29,12 +28,9 @@ class MainWindowTest : public testing::Test {
   }
 
   [[nodiscard]] HWND Window() const { return window_; }
-  [[nodiscard]] HWND Child(const std::wstring& textPrefix) const {
-    HWND child = ChildByTextPrefix(window_, textPrefix);
-    EXPECT_NE(child, nullptr) << "no control whose text starts with the given one";
-    return child;
-  }
-  [[nodiscard]] HWND Button() const { return Child(L"Выполнить"); }
+  // The native window of one of the form's controls.
+  [[nodiscard]] static HWND Native(const TControl* control) { return HandleOf(*control); }
+  [[nodiscard]] static HWND Button() { return Native(Form1->btn1); }
 
  private:
   HWND window_ = nullptr;

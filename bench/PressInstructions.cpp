@@ -1,0 +1,40 @@
+// One press of the window's button, with the captions as they stand after
+// a given number of earlier presses, in a function of its own, so that
+// callgrind counts the press alone:
+//
+//   valgrind --tool=callgrind --toggle-collect=MeasuredPress press_instructions 50000
+//
+// The press is what a user's press costs: the click, the four caption
+// updates, the layout and the repaint that follows (Qt's offscreen
+// platform). scripts/press-instructions.sh compares the counts.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Captions.h"
+#include "Unit1.h"
+#include "forms/Application.h"
+
+namespace {
+
+[[gnu::noinline]] void MeasuredPress(TForm1& form) {
+  form.btn1->Click();
+  Application->ProcessMessages();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const long earlier = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+  {
+    const auto form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    Captions::AfterPresses(earlier).SetOn(*form);
+    Application->ProcessMessages();
+    MeasuredPress(*form);
+  }
+  Application->Shutdown();
+  return 0;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <string>
+
+#include "ScrollModel.h"
+
+namespace {
+
+using forms::detail::TScrollAxis;
+using forms::detail::TScrollModel;
+using forms::detail::TScrollStep;
+using forms::detail::TSize;
+
+constexpr TSize kClient{170, 232};
+// A vertical bar 16 pixels across, a horizontal one 17 down: an axis taken
+// for the other shows.
+constexpr TSize kBar{16, 17};
+
+struct AxisExpectation {
+  bool Visible;
+  int Page;
+  int MaxPosition;
+};
+
+struct ModelCase {
+  const char* Name;
+  TSize Extent;
+  bool AutoScroll;
+  AxisExpectation Horizontal;
+  AxisExpectation Vertical;
+
+  friend void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << c.Name << ": extent " << c.Extent.Width << "x" << c.Extent.Height << " in "
+        << kClient.Width << "x" << kClient.Height << (c.AutoScroll ? "" : ", no auto-scroll");
+  }
+};
+
+class ScrollModelCases : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(ScrollModelCases, DecidesTheBarsTheirPagesAndHowFarTheyScroll) {
+  const ModelCase& c = GetParam();
+  TScrollModel model;
+  model.Update(c.Extent, kClient, kBar, c.AutoScroll);
+  const auto check = [&](TScrollAxis axis, const AxisExpectation& expected, const char* which) {
+    const auto& state = model.Axis(axis);
+    EXPECT_EQ(state.Visible, expected.Visible) << which << " bar";
+    EXPECT_EQ(state.Page, expected.Page) << which << " page";
+    EXPECT_EQ(state.MaxPosition(), expected.MaxPosition) << which << " largest position";
+  };
+  check(TScrollAxis::Horizontal, c.Horizontal, "horizontal");
+  check(TScrollAxis::Vertical, c.Vertical, "vertical");
+  EXPECT_EQ(model.VisibleClient(), (TSize{c.Horizontal.Page, c.Vertical.Page}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollModelCases,
+    ::testing::Values(
+        ModelCase{"Fits", {153, 215}, true, {false, 170, 0}, {false, 232, 0}},
+        ModelCase{"ExactFit", {170, 232}, true, {false, 170, 0}, {false, 232, 0}},
+        ModelCase{"WiderOnly", {300, 200}, true, {true, 170, 130}, {false, 215, 0}},
+        ModelCase{"TallerOnly", {100, 400}, true, {false, 154, 0}, {true, 232, 168}},
+        // The horizontal bar takes 17 pixels of height, and then the
+        // controls no longer fit upright either.
+        ModelCase{
+            "HorizontalBarBringsTheVertical", {300, 216}, true, {true, 154, 146}, {true, 215, 1}},
+        ModelCase{
+            "VerticalBarBringsTheHorizontal", {160, 400}, true, {true, 154, 6}, {true, 215, 185}},
+        ModelCase{"ExactFitBesideTheOtherBar", {300, 215}, true, {true, 170, 130}, {false, 215, 0}},
+        ModelCase{
+            "ExactFitBesideTheVerticalBar", {154, 400}, true, {false, 154, 0}, {true, 232, 168}},
+        ModelCase{"NoAutoScroll", {300, 400}, false, {false, 170, 0}, {false, 232, 0}},
+        // Past the 16 bits that native scroll messages carry, and up to the
+        // end of the int range, the arithmetic holds.
+        ModelCase{"PastSixteenBits", {70000, 100}, true, {true, 170, 70000 - 170}, {false, 215, 0}},
+        ModelCase{"AtTheEndOfTheIntRange",
+                  {INT_MAX, INT_MAX},
+                  true,
+                  {true, 154, INT_MAX - 154},
+                  {true, 215, INT_MAX - 215}}),
+    [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.Name); });
+
+TEST(ScrollModel, PositionsStayBetweenTheStartAndTheEnd) {
+  TScrollModel model;
+  model.Update({300, 200}, kClient, kBar, true);
+  EXPECT_TRUE(model.SetPosition(TScrollAxis::Horizontal, 1000));
+  EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 130);
+  EXPECT_FALSE(model.SetPosition(TScrollAxis::Horizontal, 131)) << "still at the end";
+  EXPECT_TRUE(model.SetPosition(TScrollAxis::Horizontal, -5));
+  EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 0);
+  EXPECT_FALSE(model.SetPosition(TScrollAxis::Vertical, 10)) << "no vertical bar to move";
+}
+
+TEST(ScrollModel, ABarThatGoesScrollsBackAndComesBackAtTheStart) {
+  TScrollModel model;
+  model.Update({300, 200}, kClient, kBar, true);
+  model.SetPosition(TScrollAxis::Horizontal, 100);
+  EXPECT_TRUE(model.Update({300, 200}, {400, 232}, kBar, true)) << "widened until it fits";
+  EXPECT_FALSE(model.Axis(TScrollAxis::Horizontal).Visible);
+  EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 0);
+  model.Update({300, 200}, kClient, kBar, true);
+  EXPECT_TRUE(model.Axis(TScrollAxis::Horizontal).Visible);
+  EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 0);
+  EXPECT_FALSE(model.Update({300, 200}, kClient, kBar, true)) << "nothing changed";
+}
+
+TEST(ScrollModel, ShrinkingTheExtentPullsThePositionBack) {
+  TScrollModel model;
+  model.Update({1000, 200}, kClient, kBar, true);
+  model.SetPosition(TScrollAxis::Horizontal, 830);
+  model.Update({400, 200}, kClient, kBar, true);
+  EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 230);
+}
+
+struct StepCase {
+  const char* Name;
+  int From;
+  TScrollStep Step;
+  int To;
+
+  friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.Name << " from " << c.From; }
+};
+
+class ScrollSteps : public ::testing::TestWithParam<StepCase> {};
+
+// A horizontal bar over 1000 pixels with a page of 170: positions 0..830.
+TEST_P(ScrollSteps, LeadWhereTheBarsArrowsTroughAndEndsLead) {
+  const StepCase& c = GetParam();
+  TScrollModel model;
+  model.Update({1000, 200}, kClient, kBar, true);
+  model.SetPosition(TScrollAxis::Horizontal, c.From);
+  EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, c.Step), c.To);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollSteps,
+    ::testing::Values(StepCase{"LineForward", 0, TScrollStep::LineForward, 8},
+                      StepCase{"LineBackAtTheStart", 0, TScrollStep::LineBack, 0},
+                      StepCase{"LineBack", 100, TScrollStep::LineBack, 92},
+                      StepCase{"LineForwardAtTheEnd", 830, TScrollStep::LineForward, 830},
+                      StepCase{"PageForward", 100, TScrollStep::PageForward, 270},
+                      StepCase{"PageForwardNearTheEnd", 700, TScrollStep::PageForward, 830},
+                      StepCase{"PageBack", 100, TScrollStep::PageBack, 0},
+                      StepCase{"Start", 500, TScrollStep::Start, 0},
+                      StepCase{"End", 0, TScrollStep::End, 830}),
+    [](const ::testing::TestParamInfo<StepCase>& param) { return std::string(param.param.Name); });
+
+TEST(ScrollModel, TheWheelScrollsLinesPerNotchAndStopsAtTheEnds) {
+  TScrollModel model;
+  model.Update({100, 1000}, kClient, kBar, true);
+  EXPECT_EQ(model.WheelAxis(false), TScrollAxis::Vertical);
+  EXPECT_EQ(model.WheelAxis(true), TScrollAxis::Horizontal);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, 120, 3), 3 * TScrollModel::kLineStep);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, -120, 3), 0);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, 120 * 1000, 3), 768);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, INT_MAX, 100), 768);
+
+  TScrollModel wideOnly;
+  wideOnly.Update({1000, 100}, kClient, kBar, true);
+  EXPECT_EQ(wideOnly.WheelAxis(false), TScrollAxis::Horizontal)
+      << "with only a horizontal bar the wheel scrolls sideways";
+}
+
+TEST(ScrollModel, StepsNearTheEndOfTheIntRangeDoNotOverflow) {
+  TScrollModel model;
+  model.Update({INT_MAX, 100}, kClient, kBar, true);
+  model.SetPosition(TScrollAxis::Horizontal, INT_MAX);
+  const int end = model.Axis(TScrollAxis::Horizontal).MaxPosition();
+  EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, TScrollStep::PageForward), end);
+  EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, TScrollStep::LineForward), end);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Horizontal, INT_MAX, 100), end);
+  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Horizontal, INT_MIN, 100), 0);
+}
+
+}  // namespace
