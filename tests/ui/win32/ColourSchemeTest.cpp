@@ -30,7 +30,7 @@ class HighContrastScheme : public MainWindowTest {
 };
 
 TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
-  HWND label = Child(L"1 способ:");
+  HWND label = Native(Form1->lbl1);
   const RECT area = RectInParent(label);
   InvalidateRect(Window(), nullptr, TRUE);
   Pump();

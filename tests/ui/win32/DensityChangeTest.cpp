@@ -8,6 +8,10 @@ namespace {
 // Moved to a monitor of another density, the window takes the rectangle
 // Windows suggests and draws the same form in the new device pixels.
 TEST_F(MainWindowTest, MovedToADenserMonitorItRescalesAndTakesTheSuggestedRectangle) {
+  // Found by their places before those change.
+  HWND button = Button();
+  HWND first = Native(Form1->lbl1);
+  HWND last = Native(Form1->lbl4);
   RECT suggested{100, 80, 100 + 279, 80 + 407};  // 186x271 logical at 144 dpi
   SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   Pump();
@@ -20,16 +24,15 @@ TEST_F(MainWindowTest, MovedToADenserMonitorItRescalesAndTakesTheSuggestedRectan
   EXPECT_EQ(Form1->Height(), 271);
 
   // The button's edges, 16 and 153 across, 16 and 57 down, at 1.5 times.
-  const RECT button = RectInParent(Button());
-  EXPECT_EQ(button.left, 24);
-  EXPECT_EQ(button.top, 24);
-  EXPECT_EQ(button.right, 230);
-  EXPECT_EQ(button.bottom, 86);
-  EXPECT_EQ(FontOf(Button()).lfHeight, -32) << "Times New Roman -21 at 1.5 times";
-  EXPECT_EQ(FontOf(Child(L"1 способ:")).lfHeight, -32);
+  const RECT placed = RectInParent(button);
+  EXPECT_EQ(placed.left, 24);
+  EXPECT_EQ(placed.top, 24);
+  EXPECT_EQ(placed.right, 230);
+  EXPECT_EQ(placed.bottom, 86);
+  EXPECT_EQ(FontOf(button).lfHeight, -32) << "Times New Roman -21 at 1.5 times";
+  EXPECT_EQ(FontOf(first).lfHeight, -32);
   // The last label, at 192 logical, in view and still without scroll bars.
-  const RECT last = RectInParent(Child(L"Всего:"));
-  EXPECT_EQ(last.top, 288);
+  EXPECT_EQ(RectInParent(last).top, 288);
   EXPECT_EQ(Style(Window()) & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U);
 }
 
