@@ -32,7 +32,7 @@ TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
   probe.Read(kTestFormDescription);
   probe.Show();
   test_driver::Settle();
-  const test_driver::TScreenArea area = test_driver::AvailableScreenArea(probe);
+  const test_driver::TRectangle area = test_driver::AvailableScreenArea(probe);
   probe.Close();
 
   const int left = area.Left + area.Width * c.leftPercent / 100;

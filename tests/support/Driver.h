@@ -43,30 +43,27 @@ void MinimiseAndRestore(TForm& form);
 // active, as a window manager may on deactivating and reactivating it.
 void DropFocus(TForm& form);
 
-// The area left to windows on the screen the form's window stands on, in
-// the form's own (logical) pixels.
-struct TScreenArea {
+// A rectangle of pixels: logical ones (1/96 inch, the form's own) or the
+// device's, which they map to on the form's screen, as each function says.
+struct TRectangle {
   int Left = 0;
   int Top = 0;
   int Width = 0;
   int Height = 0;
 };
-TScreenArea AvailableScreenArea(TForm& form);
 
-// Sizes and places in the device's pixels, which the form's logical pixels
-// (1/96 inch) map to on the form's screen.
-struct TDeviceRect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-};
+// The area left to windows on the screen the form's window stands on, in
+// logical pixels.
+TRectangle AvailableScreenArea(TForm& form);
+
 // The pixel density the form's window is drawn at, in pixels per inch.
 int DevicePixelsPerInch(TForm& form);
-// The window's outer size, frame included where the platform has one.
-TDeviceRect DeviceOuterBounds(TForm& form);
-// The control's rectangle from the client area's top-left corner.
-TDeviceRect DeviceBounds(const TControl& control);
+// The window's outer rectangle in device pixels, frame included where the
+// platform has one.
+TRectangle DeviceOuterBounds(TForm& form);
+// The control's rectangle in device pixels, from the client area's
+// top-left corner.
+TRectangle DeviceBounds(const TControl& control);
 
 // Runs `action`; an error box that opens meanwhile is read and dismissed.
 // Returns the box's message, or nothing when no box opened.

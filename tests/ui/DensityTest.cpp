@@ -33,7 +33,7 @@ TEST(MainFormDensity, OpensAtTheDesignedLogicalSizeScaledToTheDevice) {
 
   EXPECT_EQ(form->Width(), 186);
   EXPECT_EQ(form->Height(), 271);
-  const test_driver::TDeviceRect outer = test_driver::DeviceOuterBounds(*form);
+  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(*form);
   EXPECT_NEAR(outer.Width, Device(186, dpi), 1);
   EXPECT_NEAR(outer.Height, Device(271, dpi), 1);
 
@@ -47,7 +47,7 @@ TEST(MainFormDensity, OpensAtTheDesignedLogicalSizeScaledToTheDevice) {
     // Logical bounds as designed: the core does not scale a second time.
     EXPECT_EQ(control->Left(), left) << control->Name();
     EXPECT_EQ(control->Top(), top) << control->Name();
-    const test_driver::TDeviceRect device = test_driver::DeviceBounds(*control);
+    const test_driver::TRectangle device = test_driver::DeviceBounds(*control);
     EXPECT_NEAR(device.Left, Device(left, dpi), 1) << control->Name();
     EXPECT_NEAR(device.Top, Device(top, dpi), 1) << control->Name();
     // Label widths follow the text's measure, which rounds at each density.

@@ -110,14 +110,14 @@ void DropFocus(TForm& form) {
   Settle();
 }
 
-TScreenArea AvailableScreenArea(TForm& form) {
+TRectangle AvailableScreenArea(TForm& form) {
   const QRect area = WindowOf(form)->screen()->availableGeometry();
   return {area.x(), area.y(), area.width(), area.height()};
 }
 
 int DevicePixelsPerInch(TForm& form) { return qRound(96 * WindowOf(form)->devicePixelRatioF()); }
 
-TDeviceRect DeviceOuterBounds(TForm& form) {
+TRectangle DeviceOuterBounds(TForm& form) {
   QScrollArea* window = WindowOf(form);
   Settle();
   // The window's own pixels as Qt paints them; the offscreen platform
@@ -130,7 +130,7 @@ TDeviceRect DeviceOuterBounds(TForm& form) {
           painted.height() + qRound((frame.height() - window->height()) * ratio)};
 }
 
-TDeviceRect DeviceBounds(const TControl& control) {
+TRectangle DeviceBounds(const TControl& control) {
   QScrollArea* window = WindowOf(control.Parent());
   const QWidget* widget = window != nullptr
                               ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)

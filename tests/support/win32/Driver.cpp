@@ -126,10 +126,10 @@ bool PressKey(TForm& form, TKey key) {
     return false;
   }
   const WORD virtualKey = key == TKey::Enter || key == TKey::KeypadEnter ? VK_RETURN
-                          : key == TKey::Space                          ? VK_SPACE
-                          : key == TKey::Tab                            ? VK_TAB
-                          : key == TKey::Escape                         ? VK_ESCAPE
-                                                                        : static_cast<WORD>('A');
+                          : key == TKey::Space                           ? VK_SPACE
+                          : key == TKey::Tab                             ? VK_TAB
+                          : key == TKey::Escape                          ? VK_ESCAPE
+                                                                         : static_cast<WORD>('A');
   // The keypad's Enter is Enter with the extended-key flag.
   win32_test::PressKey(virtualKey, key == TKey::KeypadEnter);
   return true;
@@ -181,7 +181,7 @@ void DropFocus(TForm& form) {
   win32_test::Pump();
 }
 
-TScreenArea AvailableScreenArea(TForm& form) {
+TRectangle AvailableScreenArea(TForm& form) {
   HWND window = WindowOf(form);
   MONITORINFO info{};
   info.cbSize = sizeof info;
@@ -195,13 +195,13 @@ TScreenArea AvailableScreenArea(TForm& form) {
 
 int DevicePixelsPerInch(TForm& form) { return WindowDpi(WindowOf(form)); }
 
-TDeviceRect DeviceOuterBounds(TForm& form) {
+TRectangle DeviceOuterBounds(TForm& form) {
   RECT outer{};
   GetWindowRect(WindowOf(form), &outer);
   return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
-TDeviceRect DeviceBounds(const TControl& control) {
+TRectangle DeviceBounds(const TControl& control) {
   const RECT placed = win32_test::RectInParent(ChildOf(control));
   return {placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top};
 }
