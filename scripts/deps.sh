@@ -16,9 +16,15 @@ set_linux=(
 set_fonts=(fonts-liberation2 fontconfig)
 set_x_session=(xvfb xauth openbox xdotool x11-utils imagemagick)
 set_sanitizers=(clang libclang-rt-14-dev)
-set_measure=(valgrind dbus-daemon)
-# Wayland, a dark colour scheme and X resources (Xft.dpi) for desktops.sh.
-set_desktops=(weston qt6-wayland qt6ct x11-xserver-utils)
+set_measure=(valgrind)
+# A session bus of the tests' own (dbus-daemon); dbus-launch (dbus-x11),
+# through which libdbus autolaunches a bus as on a desktop, so that the
+# end-to-end run can check that the program starts none; a Wayland
+# compositor.
+set_session=(dbus-daemon dbus-x11 weston)
+# Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
+# for desktops.sh.
+set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
 set_mingw=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
   wine wine32:i386 fonts-wine
@@ -26,7 +32,7 @@ set_mingw=(
 set_package=(dpkg-dev file lintian appstream desktop-file-utils debootstrap)
 
 group_build=(compile linux fonts)
-group_test=(x_session sanitizers measure desktops)
+group_test=(x_session sanitizers measure session desktops)
 group_windows=(compile fonts x_session mingw)
 group_package=(package)
 

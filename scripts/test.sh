@@ -3,7 +3,9 @@
 #   - the Release suite (unit, layer and window tests, headless on Qt's
 #     offscreen platform), then the same suite under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (LeakSanitizer included);
-#   - the installed program end to end in Xvfb under openbox (ctest -L e2e);
+#   - the installed program end to end in Xvfb under openbox, and where
+#     things go wrong around it: the X server or the Wayland compositor
+#     ending under it, no display, no session bus (ctest -L e2e);
 #   - a bounded fuzzing run of the form description reader;
 #   - the 32-bit Windows program, cross-built, its tests and an end-to-end
 #     run under wine;
@@ -25,6 +27,9 @@ cmake --workflow --preset release
 cmake --workflow --preset asan
 
 ctest --preset e2e
+# The display going away under the program built with AddressSanitizer.
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" \
+  tests/app/failures.sh build/asan/app/optimization x-connection-breaks wayland-connection-breaks
 
 # About a minute of fuzzing in all, shared by the two fuzzers.
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}" scripts/fuzz.sh

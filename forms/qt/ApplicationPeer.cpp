@@ -6,13 +6,40 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
 
+#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 
 #include "Backend.h"
+#include "forms/Application.h"
 
 namespace forms::qt {
 namespace {
+
+// Every event that reaches the program's windows passes through notify; a
+// failure that escapes it stops there and goes to the application's
+// report, so that no exception leaves the event loop.
+class GuardedApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    // Qt's own threads (D-Bus's, for one) have their events delivered
+    // here too; the program's windows live on this one.
+    if (QThread::currentThread() != thread()) {
+      return QApplication::notify(receiver, event);
+    }
+    forms::detail::TEventGuard guard;
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      guard.Failed(Application);
+      return false;
+    }
+  }
+};
 
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
@@ -22,7 +49,18 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static int argc = 1;
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    KeepSessionBusFromAutolaunching();
+    // A write to an X connection that the server has closed would kill the
+    // program with SIGPIPE; ignored, the write fails and Qt ends the program
+    // with its message that the connection broke. The program has no pipes
+    // of its own.
+    std::signal(SIGPIPE, SIG_IGN);
+    {
+      // Qt's own account of a display it cannot open ends in an abort; the
+      // user reads one line instead, and the program ends with code 1.
+      const StartupMessages startup;
+      app_ = std::make_unique<GuardedApplication>(argc, argv);
+    }
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
     // The main form's closing ends the loop, not the last window's.
@@ -69,6 +107,11 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+  }
+
+  void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept override {
+    // Every Qt widget allocates.
+    std::fprintf(stderr, "%s: %s\n", title, message);
   }
 
  private:

@@ -1,6 +1,8 @@
 # The Qt 6 Widgets back end.
 
 target_link_libraries(optimization_forms PRIVATE Qt6::Widgets)
+# Bringing Qt up: the session bus, and a display that cannot be opened.
+target_sources(optimization_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 set_target_properties(optimization_forms PROPERTIES AUTOMOC OFF)
 
 # forms_add_resources(<target> TEXT <name> <file> ... ICON <name> <ico> <png>)

@@ -35,4 +35,19 @@ std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWi
 
 namespace forms::qt {
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
+
+// Where the process has no session bus, keeps Qt's accessibility bridge
+// from autolaunching one. To be called before QApplication is made.
+void KeepSessionBusFromAutolaunching();
+
+// Held while QApplication is made. Qt's messages meanwhile wait and are
+// passed on when it goes; if no display can be opened, the user reads one
+// line that names the display tried, and the program ends with exit code 1.
+class StartupMessages {
+ public:
+  StartupMessages();
+  StartupMessages(const StartupMessages&) = delete;
+  StartupMessages& operator=(const StartupMessages&) = delete;
+  ~StartupMessages();
+};
 }  // namespace forms::qt

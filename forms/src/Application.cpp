@@ -1,16 +1,45 @@
 #include "forms/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "Layout.h"
 #include "Peers.h"
 
 namespace {
-TApplication instance;
+
+// The application object is made at start and never destroyed: Run (and
+// Shutdown) close the platform's windowing while main still runs. When the
+// process is ended from inside the loop instead (Qt's X11 platform calls
+// exit when the display goes away), tearing the windows down during exit,
+// against a dead connection and after the toolkit's own globals, would
+// crash; the system reclaims all of it anyway.
+alignas(TApplication) unsigned char applicationStorage[sizeof(TApplication)];
+
+// Made at start, so that reporting an exception of unknown type needs no
+// memory.
+const std::runtime_error unknownException("An exception of unknown type was raised.");
+
+// The text a report shows for `exception`. Allocates nothing.
+const char* MessageOf(const std::exception& exception) {
+  // std::bad_alloc's own text names a C++ type, which tells a user nothing.
+  return dynamic_cast<const std::bad_alloc*>(&exception) != nullptr ? "Out of memory."
+                                                                    : exception.what();
+}
+
+// The events being delivered now, and the first failure among them that
+// waits for the outermost delivery to end.
+int eventDepth = 0;
+std::exception_ptr pendingFailure;
+TObject* pendingSender = nullptr;
+
 }  // namespace
 
-TApplication* const Application = &instance;
+TApplication* const Application = new (applicationStorage) TApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -46,7 +75,9 @@ void TApplication::Run() {
   if (mainForm_ != nullptr && !terminated_) {
     mainForm_->Show();
     if (!terminated_) {
+      running_ = true;
       peer_->RunLoop();
+      running_ = false;
     }
   }
   // The platform's application object ends with the loop, while the program
@@ -70,13 +101,21 @@ void TApplication::DestroyForms() noexcept {
 }
 
 void TApplication::HandleException(TObject* sender) noexcept {
-  // A report that itself fails has nobody left to tell: noexcept ends the
-  // program then rather than let the failure unwind through the toolkit.
-  const auto report = [&](const std::exception& exception) {
-    if (OnException) {
-      OnException(sender, exception);
-    } else {
-      ShowException(exception);
+  const auto report = [&](const std::exception& exception) noexcept {
+    try {
+      if (OnException) {
+        OnException(sender, exception);
+      } else {
+        ShowException(exception);
+      }
+    } catch (...) {
+      // The report failed in turn, most likely for want of memory; the
+      // title and the message already exist.
+      if (peer_) {
+        peer_->ShowErrorWithoutAllocating(title_.c_str(), MessageOf(exception));
+      } else {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), MessageOf(exception));
+      }
     }
   };
   try {
@@ -84,14 +123,21 @@ void TApplication::HandleException(TObject* sender) noexcept {
   } catch (const std::exception& exception) {
     report(exception);
   } catch (...) {
-    report(std::runtime_error("An exception of unknown type was raised."));
+    report(unknownException);
   }
 }
 
 void TApplication::ShowException(const std::exception& exception) {
-  // std::bad_alloc's own text names a C++ type, which tells a user nothing.
-  const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&exception) != nullptr;
-  Peer().ShowErrorBox(title_, outOfMemory ? "Out of memory." : exception.what());
+  Peer().ShowErrorBox(title_, MessageOf(exception));
+}
+
+void TApplication::CreateFormFailed() {
+  if (running_) {
+    throw;
+  }
+  HandleException(this);
+  Shutdown();
+  std::exit(EXIT_FAILURE);
 }
 
 namespace forms::detail {
@@ -120,6 +166,30 @@ void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexce
     std::rethrow_exception(failure);
   } catch (...) {
     Application->HandleException(sender);
+  }
+}
+
+}  // namespace forms::detail
+
+namespace forms::detail {
+
+TEventGuard::TEventGuard() noexcept { ++eventDepth; }
+
+TEventGuard::~TEventGuard() {
+  if (--eventDepth == 0 && pendingFailure) {
+    const std::exception_ptr failure = std::exchange(pendingFailure, nullptr);
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      Application->HandleException(std::exchange(pendingSender, nullptr));
+    }
+  }
+}
+
+void TEventGuard::Failed(TObject* sender) noexcept {
+  if (!pendingFailure) {
+    pendingFailure = std::current_exception();
+    pendingSender = sender;
   }
 }
 

@@ -118,6 +118,10 @@ class ApplicationPeer {
 
   // A modal error box; returns once the user has dismissed it.
   virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
+  // The report's last resort, for when ShowErrorBox failed (for want of
+  // memory, say): tells the user without allocating, in a box where the
+  // platform can make one so, otherwise on the standard error stream.
+  virtual void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept = 0;
 };
 
 // Made by the back end chosen at build time.
@@ -127,5 +131,23 @@ std::unique_ptr<ApplicationPeer> CreateApplicationPeer();
 // here and goes to the application's exception report, so that no
 // exception unwinds through the toolkit's own frames.
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
+
+// Brackets the toolkit's delivery of one event to the program's windows,
+// whatever the event (paint, accessibility query, scroll bar, ...). A
+// back end makes one on entry to each delivery and calls Failed from the
+// catch block around it. The failure is reported once the outermost
+// delivery has ended, so that an error box never opens in the middle of a
+// paint or of another event that is still being handled; only the first
+// failure of such a delivery is kept.
+class TEventGuard {
+ public:
+  TEventGuard() noexcept;
+  TEventGuard(const TEventGuard&) = delete;
+  TEventGuard& operator=(const TEventGuard&) = delete;
+  ~TEventGuard();
+
+  // To be called from inside a catch block.
+  void Failed(TObject* sender) noexcept;
+};
 
 }  // namespace forms::detail

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +71,17 @@ class FormWindowClass {
   HINSTANCE instance_;
 };
 
+// `utf8` in UTF-16, cut short where it does not fit. Each byte of UTF-8
+// makes at most one UTF-16 unit, so as many bytes as the buffer has room
+// for always fit.
+template <std::size_t Size>
+void WideInto(const char* utf8, wchar_t (&buffer)[Size]) noexcept {
+  const std::size_t bytes = std::min(std::strlen(utf8), Size - 1);
+  const int written = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(bytes), buffer,
+                                          static_cast<int>(Size - 1));
+  buffer[written > 0 ? written : 0] = L'\0';
+}
+
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
   ApplicationPeer() {
@@ -129,6 +143,14 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
   void ShowErrorBox(const std::string& title, const std::string& message) override {
     MessageBoxW(GetActiveWindow(), ToWide(message).c_str(), ToWide(title).c_str(),
                 MB_OK | MB_ICONERROR);
+  }
+
+  void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept override {
+    wchar_t wideTitle[256];
+    wchar_t wideMessage[2048];
+    WideInto(title, wideTitle);
+    WideInto(message, wideMessage);
+    MessageBoxW(GetActiveWindow(), wideMessage, wideTitle, MB_OK | MB_ICONERROR);
   }
 
  private:

@@ -75,8 +75,12 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
   }
 
-  // Nothing in here can throw: the click itself is dispatched by the form.
+  // The click itself is dispatched by the form.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return GuardedMessage([&] { return Handle(window, message, wParam, lParam); });
+  }
+
+  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
       return DefWindowProcW(window, message, wParam, lParam);

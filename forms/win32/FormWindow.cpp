@@ -286,14 +286,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     self->Detach();
     return DefWindowProcW(window, message, wParam, lParam);
   }
-  // No exception unwinds into Windows: what the form's own code throws is
-  // reported like one from an event handler.
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    Application->HandleException(nullptr);
-    return 0;
-  }
+  return GuardedMessage([&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 }  // namespace forms::win32

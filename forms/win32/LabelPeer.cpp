@@ -82,7 +82,13 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
   // Screen readers and tests read the label's text as its window text.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                UINT_PTR /*id*/, DWORD_PTR data) {
-    const auto* self = reinterpret_cast<const LabelPeer*>(data);
+    return GuardedMessage([&] {
+      return Handle(window, message, wParam, lParam, reinterpret_cast<const LabelPeer*>(data));
+    });
+  }
+
+  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                        const LabelPeer* self) {
     switch (message) {
       case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(self->text_.size());

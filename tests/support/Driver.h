@@ -65,9 +65,12 @@ TRectangle DeviceOuterBounds(TForm& form);
 // top-left corner.
 TRectangle DeviceBounds(const TControl& control);
 
-// Runs `action`; an error box that opens meanwhile is read and dismissed.
-// Returns the box's message, or nothing when no box opened.
-std::string DismissErrorBoxDuring(const std::function<void()>& action);
+// Runs `action`; an error box that opens meanwhile is read and dismissed,
+// and its message passed to `seen`, if given, as soon as it is read (for an
+// action that ends the process). Returns the box's message, or nothing when
+// no box opened.
+std::string DismissErrorBoxDuring(const std::function<void()>& action,
+                                  const std::function<void(const std::string&)>& seen = {});
 
 // The text the control's widget holds, as a screen reader would read it.
 std::string DisplayedText(const TControl& control);

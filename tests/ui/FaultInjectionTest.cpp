@@ -1,51 +1,24 @@
 // Runs out of memory on purpose in the middle of a press, at every place
-// where the press allocates a text as long as a caption, and checks what a
-// user would see afterwards.
-//
-// This program replaces the global operator new, so it is a test program of
-// its own.
+// where the press allocates a text as long as a caption, and in the report
+// of such a failure, and checks what a user would see afterwards.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "Captions.h"
 #include "Driver.h"
+#include "InjectedFailure.h"
 #include "Unit1.h"
+#include "forms/Application.h"
 
 namespace {
 
-// When armed, the allocation numbered `countdown` (from 0) among those of at
-// least `minimum` bytes fails.
-std::atomic<long> countdown{-1};
-std::atomic<std::size_t> minimum{0};
-std::atomic<bool> injected{false};
-
-void* Allocate(std::size_t size) {
-  if (size >= minimum.load() && countdown.load() >= 0 && countdown.fetch_sub(1) == 0) {
-    injected = true;
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-class InjectedFailure {
- public:
-  InjectedFailure(long at, std::size_t bytes) {
-    injected = false;
-    minimum = bytes;
-    countdown = at;
-  }
-  InjectedFailure(const InjectedFailure&) = delete;
-  InjectedFailure& operator=(const InjectedFailure&) = delete;
-  ~InjectedFailure() { countdown = -1; }
-};
+using injection::injected;
+using injection::InjectedFailure;
 
 // How many of the four captions a press has lengthened, if the captions are
 // in a state a press can leave: the first few one press further than the
@@ -112,11 +85,41 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
   EXPECT_GE(failuresSeen, 4) << "every caption's lengthening was made to fail at least once";
 }
 
-}  // namespace
+TEST(OutOfMemoryDuringTheReport, FallsBackToAReportThatNeedsNoMemoryAndTheProgramGoesOn) {
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::Settle();
+  // The report of a failed press runs out of memory in turn, while it
+  // builds the message box.
+  bool reportFailed = false;
+  Application->OnException = [&](TObject*, const std::exception& exception) {
+    const InjectedFailure failure(0, 0);
+    try {
+      Application->ShowException(exception);
+    } catch (...) {
+      reportFailed = injected;
+      throw;
+    }
+  };
+  form->btn1->OnClick = [](TObject*) { throw std::bad_alloc(); };
+  testing::internal::CaptureStderr();
+  const std::string box =
+      test_driver::DismissErrorBoxDuring([&] { test_driver::ClickWithMouse(*form->btn1); });
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+  Application->OnException = nullptr;
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+  EXPECT_TRUE(reportFailed) << "the report was made without allocating";
+  // Once: in a box made without allocating where the back end can make
+  // one so, otherwise as a line on the standard error stream.
+  const bool inBox = box == "Out of memory.";
+  const bool written = stderrText.find(": Out of memory.\n") != std::string::npos;
+  EXPECT_TRUE(inBox != written) << "box: \"" << box << "\", standard error: \"" << stderrText
+                                << "\"";
+
+  // The program goes on, and reports the next failure in a box again.
+  const std::string next =
+      test_driver::DismissErrorBoxDuring([&] { test_driver::ClickWithMouse(*form->btn1); });
+  EXPECT_EQ(next, "Out of memory.");
+}
+
+}  // namespace

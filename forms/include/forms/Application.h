@@ -26,13 +26,21 @@ class TApplication : public TComponent {
   void Initialize();
 
   // Creates a form owned by the application; the first one becomes the main
-  // form. `reference` is set as soon as the form exists.
+  // form. `reference` is set as soon as the form exists. A form that cannot
+  // be made before the loop runs (a damaged or missing form description,
+  // say) leaves the program nothing to show: the failure is reported as any
+  // other and the program ends with exit code 1. Made from inside the loop,
+  // the failure passes to the caller.
   template <class Form>
   void CreateForm(Form*& reference) {
-    Initialize();
-    auto form = std::make_unique<Form>(this);
-    reference = form.get();
-    AddForm(std::move(form));
+    try {
+      Initialize();
+      auto form = std::make_unique<Form>(this);
+      reference = form.get();
+      AddForm(std::move(form));
+    } catch (...) {
+      CreateFormFailed();
+    }
   }
 
   [[nodiscard]] TForm* MainForm() const { return mainForm_; }
@@ -53,7 +61,10 @@ class TApplication : public TComponent {
   // Called for an exception that escaped an event handler. If OnException is
   // set it decides; otherwise ShowException reports it.
   TExceptionEvent OnException;
-  // To be called from inside a catch block.
+  // To be called from inside a catch block. A report that fails in turn
+  // (no memory left for the box, say) falls back to one made without
+  // allocating (a plain system box on Windows, a line on the standard error
+  // stream with Qt), and the program goes on.
   void HandleException(TObject* sender) noexcept;
   // The default report: a message box with the exception's message.
   void ShowException(const std::exception& exception);
@@ -64,10 +75,14 @@ class TApplication : public TComponent {
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
+  // From CreateForm's catch block: rethrows inside the loop, otherwise
+  // reports and ends the program.
+  void CreateFormFailed();
 
   std::unique_ptr<forms::detail::ApplicationPeer> peer_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool running_ = false;
   std::string title_;
 };
 

@@ -145,13 +145,17 @@ TRectangle DeviceBounds(const TControl& control) {
           painted.height()};
 }
 
-std::string DismissErrorBoxDuring(const std::function<void()>& action) {
+std::string DismissErrorBoxDuring(const std::function<void()>& action,
+                                  const std::function<void(const std::string&)>& seen) {
   std::string message;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       message = box->text().toStdString();
+      if (seen) {
+        seen(message);
+      }
       box->accept();
     }
   });

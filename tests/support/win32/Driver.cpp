@@ -206,7 +206,8 @@ TRectangle DeviceBounds(const TControl& control) {
   return {placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top};
 }
 
-std::string DismissErrorBoxDuring(const std::function<void()>& action) {
+std::string DismissErrorBoxDuring(const std::function<void()>& action,
+                                  const std::function<void(const std::string&)>& seen) {
   // The box is modal: while `action` waits in it, a thread of its own finds
   // it, reads it and presses its OK button.
   std::atomic<bool> done{false};
@@ -216,6 +217,9 @@ std::string DismissErrorBoxDuring(const std::function<void()>& action) {
       if (HWND box = FindErrorBox()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it settle
         message = MessageOf(box);
+        if (seen) {
+          seen(Narrow(message));
+        }
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return;
       }

@@ -111,5 +111,24 @@ TEST_F(MainWindowTest, AFailingPressIsReportedInAnErrorBoxTitledWithTheProgramsN
   EXPECT_TRUE(Captions::Of(*Form1) == Captions::AfterPresses(1)) << "the window is still usable";
 }
 
+TEST_F(MainWindowTest, AFailureInAnyMessageIsReportedOnceItIsHandledAndTheWindowGoesOn) {
+  // A control's drawing asked for by a window that is none of the form's
+  // controls: the form's handling of the message fails.
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_STATIC;
+  item.hwndItem = GetDesktopWindow();
+  MessageBoxWatcher watcher;
+  const LRESULT answer = SendMessageW(Window(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+  const SeenBox seen = watcher.Wait();
+  ASSERT_TRUE(seen.Found) << "no message box came";
+  EXPECT_EQ(seen.Text, L"the form got WM_DRAWITEM from a window that is none of its controls");
+  EXPECT_EQ(answer, 0);
+
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(Window()));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(Captions::Of(*Form1) == Captions::AfterPresses(1)) << "the window is still usable";
+}
+
 }  // namespace
 }  // namespace win32_test

@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# The installed program where things go wrong around it: the X server or
+# the Wayland compositor goes away under it, there is no display to open,
+# there is no session bus.
+#
+# Usage: tests/app/failures.sh PROGRAM [CASE...]
+# CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
+# nothing-left-behind and session-bus; all of them when none is given.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x-session.sh
+. "$here/x-session.sh"
+
+program=$1
+shift
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] ||
+  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus)
+title='Оптимизация'
+failures=0
+scratch=$(mktemp -d)
+cleanup() {
+  stop_x_session
+  [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# x-session.sh sets its own trap; this one stops the session too.
+x_session() {
+  start_x_session 90
+  trap cleanup EXIT
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Starts the program with the environment given as arguments (as for env)
+# and waits for its window. Its standard error goes to $scratch/stderr.
+start_program() {
+  env "$@" "$program" 2>"$scratch/stderr" >/dev/null &
+  PROGRAM_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) || true
+  [ -n "$WINDOW" ] || fail "no window appeared within 20 s"
+}
+
+# Waits up to 20 s for the program to end; sets CODE to its exit code, or
+# to "running" (after killing it) when it did not end.
+wait_for_end() {
+  for _ in $(seq 200); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    kill -9 "$PROGRAM_PID"
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    CODE=running
+    return
+  fi
+  CODE=0
+  wait "$PROGRAM_PID" || CODE=$?
+}
+
+close_program() {
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  wait_for_end
+}
+
+# A display number on which nothing is served.
+unused_display() {
+  local display=150
+  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] ||
+    xdpyinfo -display ":${display}" >/dev/null 2>&1; do
+    display=$((display + 1))
+  done
+  echo ":$display"
+}
+
+sanitizer_silent() {
+  ! grep -q 'Sanitizer' "$scratch/stderr" || fail "$1: a sanitizer reported: $(cat "$scratch/stderr")"
+}
+
+# --- the X server goes away under the running program ------------------------
+x_connection_breaks() {
+  x_session
+  start_program
+  kill "$XVFB_PID"
+  wait_for_end
+  echo "X server ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
+  if [ "$CODE" = running ]; then
+    fail "the program went on running without its X server"
+  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
+    fail "exit code $CODE without the X server, expected an error code below 128 (no crash)"
+  fi
+  grep -q 'X11 connection broke' "$scratch/stderr" || fail "Qt's message about the X connection is missing"
+  sanitizer_silent "without the X server"
+  stop_x_session
+}
+
+# --- the Wayland compositor goes away under the running program ---------------
+wayland_connection_breaks() {
+  local runtime="$scratch/wayland-runtime"
+  mkdir -m 700 "$runtime"
+  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-failures \
+    --idle-time=0 >/dev/null 2>&1 &
+  local compositor=$!
+  for _ in $(seq 100); do
+    [ -S "$runtime/wayland-failures" ] && break
+    sleep 0.1
+  done
+  [ -S "$runtime/wayland-failures" ] || { fail "weston did not start"; kill "$compositor"; return; }
+  env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-failures QT_QPA_PLATFORM=wayland \
+    "$program" >/dev/null 2>"$scratch/stderr" &
+  PROGRAM_PID=$!
+  # No window manager to ask: the program has shown its window once it
+  # has stayed up this long.
+  sleep 3
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
+  kill "$compositor"
+  wait "$compositor" 2>/dev/null || true
+  wait_for_end
+  echo "compositor ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
+  if [ "$CODE" = running ]; then
+    fail "the program went on running without its compositor"
+  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
+    fail "exit code $CODE without the compositor, expected an error code below 128 (no crash)"
+  fi
+  grep -q 'Wayland connection broke' "$scratch/stderr" ||
+    fail "Qt's message about the Wayland connection is missing"
+  sanitizer_silent "without the compositor"
+}
+
+# --- no display to open: one line that names the display tried, code 1 -------
+no_display() {
+  local dead_x wayland_dir
+  dead_x=$(unused_display)
+  wayland_dir="$scratch/runtime"
+  mkdir -m 700 "$wayland_dir"
+  # A Wayland socket that nobody serves: bound, never listened on.
+  perl -MSocket -e 'socket(my $s, PF_UNIX, SOCK_STREAM, 0) or die; bind($s, pack_sockaddr_un($ARGV[0])) or die' \
+    "$wayland_dir/wayland-dead"
+  # environment | what the line must name
+  local table=(
+    "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|DISPLAY is not set"
+    "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$dead_x|the X display \"$dead_x\""
+    "-u DISPLAY XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|the Wayland display \"wayland-dead\""
+    "-u QT_QPA_PLATFORM DISPLAY=$dead_x XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead XDG_SESSION_TYPE=wayland|the Wayland display \"wayland-dead\", then the X display \"$dead_x\""
+  )
+  local row environment named code lines
+  for row in "${table[@]}"; do
+    environment=${row%%|*}
+    named=${row#*|}
+    code=0
+    # shellcheck disable=SC2086 # the environment is a list of env arguments
+    timeout 20 env $environment "$program" >/dev/null 2>"$scratch/stderr" || code=$?
+    lines=$(wc -l <"$scratch/stderr")
+    echo "no display ($environment): exit code $code, standard error: $(cat "$scratch/stderr")"
+    [ "$code" -eq 1 ] || fail "no display ($environment): exit code $code, expected 1"
+    [ "$lines" -eq 1 ] || fail "no display ($environment): $lines lines on standard error, expected 1"
+    if ! grep -qF "could not open a display" "$scratch/stderr" ||
+      ! grep -qF "$named" "$scratch/stderr"; then
+      fail "no display ($environment): the line does not say it could not open $named"
+    fi
+  done
+}
+
+# --- no session bus and an empty HOME: nothing runs after, HOME stays empty ---
+nothing_left_behind() {
+  local home runtime left
+  home="$scratch/home"
+  runtime="$scratch/empty-runtime"
+  mkdir -m 700 "$home" "$runtime"
+  x_session
+  start_program -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$runtime"
+  close_program
+  [ "$CODE" = 0 ] || fail "no session bus: exit code $CODE after Alt+F4, expected 0"
+  sleep 1
+  left=$(find "$home" "$runtime" -mindepth 1 | head -n 5)
+  [ -z "$left" ] || fail "no session bus: the program left files behind: $left"
+  # Whatever the program started carries its HOME in its environment.
+  left=$(grep -lzx "HOME=$home" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | tr '\n' ' ' || true)
+  [ -z "$left" ] || fail "no session bus: processes still run that the program started: $left"
+  echo "no session bus: exit code $CODE; processes it left running: ${left:-none}"
+  stop_x_session
+}
+
+# --- where a session bus exists, the program is on it for screen readers ------
+session_bus() {
+  local runtime="$scratch/bus-runtime" address
+  mkdir -m 700 "$runtime"
+  # At the standard place in XDG_RUNTIME_DIR, as a systemd user session has it.
+  address="unix:path=$runtime/bus"
+  dbus-daemon --session --nofork --nopidfile --address="$address" >/dev/null 2>&1 &
+  BUS_PID=$!
+  for _ in $(seq 100); do
+    [ -S "$runtime/bus" ] && break
+    sleep 0.1
+  done
+  [ -S "$runtime/bus" ] || { fail "the test's session bus did not start"; return; }
+  x_session
+  # how the program is told of the bus: named by the environment, or found
+  # at its standard place
+  local environment
+  for environment in "XDG_RUNTIME_DIR=$runtime DBUS_SESSION_BUS_ADDRESS=$address" \
+    "-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$runtime"; do
+    # shellcheck disable=SC2086 # the environment is a list of env arguments
+    start_program $environment
+    sleep 1
+    local names name pid connected=""
+    names=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
+      --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+      grep -o '":[0-9.]*"' | tr -d '"')
+    for name in $names; do
+      pid=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        awk '/uint32/ { print $2 }' || true)
+      [ "$pid" != "$PROGRAM_PID" ] || connected=$name
+    done
+    echo "session bus ($environment): the program's connection: ${connected:-none}"
+    [ -n "$connected" ] || fail "with a session bus ($environment), the program is not on it"
+    close_program
+    [ "$CODE" = 0 ] || fail "with a session bus ($environment): exit code $CODE after Alt+F4"
+  done
+  stop_x_session
+  kill "$BUS_PID" 2>/dev/null || true
+  wait "$BUS_PID" 2>/dev/null || true
+  BUS_PID=
+}
+
+for case in "${cases[@]}"; do
+  case $case in
+    x-connection-breaks) x_connection_breaks ;;
+    wayland-connection-breaks) wayland_connection_breaks ;;
+    no-display) no_display ;;
+    nothing-left-behind) nothing_left_behind ;;
+    session-bus) session_bus ;;
+    *) fail "unknown case $case" ;;
+  esac
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure check(s) failed" >&2
+  exit 1
+fi
+echo "failures: all checks passed"
