@@ -36,6 +36,7 @@ case $program in
 esac
 PROGRAM_PID=
 WESTON_PID=
+sessions=0
 
 fail() {
   echo "FAIL: $*" >&2
@@ -57,7 +58,15 @@ desktop_session() {
   # Wine's desktop process belongs to the session before: ended with it.
   $windows && stop_wine
   stop_x_session
-  X_SESSION_SCREEN="${size}x24" start_x_session || exit 1
+  # Each session on a display number of its own: a server started at once
+  # on the number the last one let go of may meet what is left of it. One
+  # that does not come up is tried once more, further on.
+  sessions=$((sessions + 1))
+  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions))
+  if ! X_SESSION_SCREEN="${size}x24" start_x_session "$display"; then
+    stop_x_session
+    X_SESSION_SCREEN="${size}x24" start_x_session $((display + 1)) || exit 1
+  fi
   trap cleanup EXIT
   # Qt takes the density from Xft.dpi, as desktops set it; Windows from
   # LogPixels.
