@@ -131,8 +131,11 @@ expect_press() {
   xdotool "$@"
   sleep 0.5
   after=$(digits_ink)
-  [ "$after" -gt "$before" ] || fail "$what did not press the button (ink $before -> $after)"
-  echo "$what pressed the button (ink $before -> $after)"
+  if [ "$after" -gt "$before" ]; then
+    echo "$what pressed the button (ink $before -> $after)"
+  else
+    fail "$what did not press the button (ink $before -> $after)"
+  fi
 }
 
 # The WCAG 2 contrast of the darkest and lightest pixels in a rectangle.
