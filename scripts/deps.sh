@@ -22,6 +22,9 @@ set_measure=(valgrind)
 # end-to-end run can check that the program starts none; a Wayland
 # compositor.
 set_session=(dbus-daemon dbus-x11 weston)
+# Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
+# for desktops.sh.
+set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
 set_mingw=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
   wine wine32:i386 fonts-wine
@@ -29,7 +32,7 @@ set_mingw=(
 set_package=(dpkg-dev file lintian appstream desktop-file-utils debootstrap)
 
 group_build=(compile linux fonts)
-group_test=(x_session sanitizers measure session)
+group_test=(x_session sanitizers measure session desktops)
 group_windows=(compile fonts x_session mingw)
 group_package=(package)
 

@@ -73,5 +73,9 @@ grep -qE "^ *FILEVERSION ${version//./, }, 0$" <<<"$resources" ||
 # again there.
 stop_wine
 tests/app/end-to-end.sh "$exe" docs/screenshot-windows.png
+# The desktops users have: a small screen, 144 dpi, start /max, the main
+# window's density test at 120, 144 and 192 dpi.
+DENSITY_TEST="$source_dir/build/windows-i686/tests/ui/ui_density_tests.exe" \
+  tests/app/desktops.sh "$exe" docs/screenshot-windows-144.png
 echo "Screenshot after one press: $source_dir/docs/screenshot-windows.png"
 echo "Windows build and tests took $(($(date +%s) - started)) s"

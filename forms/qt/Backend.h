@@ -22,6 +22,9 @@ namespace forms::qt {
 [[nodiscard]] inline QString ToQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+// `fixed` where it reads well on `surface`, otherwise `systemText`, the
+// scheme's text colour for that surface.
+[[nodiscard]] QColor ReadableColor(QColor fixed, QColor surface, QColor systemText);
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 

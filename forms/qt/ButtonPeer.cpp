@@ -1,7 +1,10 @@
+#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "Backend.h"
+#include "Contrast.h"
 #include "forms/Button.h"
 
 namespace forms::qt {
@@ -13,16 +16,46 @@ class PushButton final : public QPushButton {
  public:
   using QPushButton::QPushButton;
 
+  // The caption's own colour, drawn as it is while it reads well on the
+  // button's face, otherwise in the scheme's button text colour.
+  void SetTextColor(QColor color) {
+    fixed_ = color;
+    ApplyTextColor();
+  }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    // The keypad's Enter comes with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+        modifiers == Qt::NoModifier) {
       event->accept();
       click();
       return;
     }
     QPushButton::keyPressEvent(event);
   }
+
+  void changeEvent(QEvent* event) override {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applying_) {
+      ApplyTextColor();
+    }
+  }
+
+ private:
+  void ApplyTextColor() {
+    applying_ = true;
+    QPalette palette = this->palette();
+    const QColor system = QApplication::palette().color(QPalette::ButtonText);
+    palette.setColor(QPalette::ButtonText,
+                     ReadableColor(fixed_, palette.color(QPalette::Button), system));
+    setPalette(palette);
+    applying_ = false;
+  }
+
+  QColor fixed_ = Qt::black;
+  bool applying_ = false;
 };
 
 class ButtonPeer final : public forms::detail::ButtonPeer {
@@ -54,9 +87,7 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
 
   void SetFont(const TFont& font) override {
     button_->setFont(ToQFont(font));
-    QPalette palette = button_->palette();
-    palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
-    button_->setPalette(palette);
+    button_->SetTextColor(ToQColor(font.Color));
   }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {

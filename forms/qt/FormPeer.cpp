@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <vector>
 
 #include "Backend.h"
 #include "ScrollModel.h"
@@ -37,6 +38,14 @@ class FormWindow final : public QScrollArea {
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
+    // The button is the only control that acts on keys: neither the scroll
+    // area, nor its client, nor its bars may take the keyboard from it (a
+    // click on them would, and Tab would move to them).
+    for (QWidget* widget : {static_cast<QWidget*>(this), viewport(), client_,
+                            static_cast<QWidget*>(horizontalScrollBar()),
+                            static_cast<QWidget*>(verticalScrollBar())}) {
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
     for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
       QScrollBar* bar = Bar(axis);
       bar->setSingleStep(forms::detail::TScrollModel::kLineStep);
@@ -110,6 +119,9 @@ class FormWindow final : public QScrollArea {
       case QEvent::Resize:
       case QEvent::Expose:
       case QEvent::WindowActivate:
+        if (event->type() == QEvent::WindowActivate) {
+          FocusButton();
+        }
         // The window manager tells the frame's size only once the window is
         // mapped; the outer size is made good as soon as it is known, once.
         // Later changes of the frame (maximised, say) are the user's.
@@ -119,13 +131,26 @@ class FormWindow final : public QScrollArea {
           FitOuterBounds();
         }
         break;
+      case QEvent::WindowStateChange:
+        // Restored from minimised: the keyboard goes back to the button.
+        if (!isMinimized()) {
+          FocusButton();
+        }
+        break;
       default:
         break;
     }
     return handled;
   }
 
+  // Tab and Shift+Tab have nowhere else to go.
+  bool focusNextPrevChild(bool /*next*/) override { return false; }
+
  private:
+  void FocusButton() {
+    forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+  }
+
   void FitOuterBounds() {
     const QMargins margins =
         windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
@@ -160,6 +185,16 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] TRect OuterBounds() const override {
     const QRect frame = window_->frameGeometry();
     return {frame.x(), frame.y(), frame.width(), frame.height()};
+  }
+
+  [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
+    // Qt gives screens in device-independent pixels, the form's own.
+    std::vector<TRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      const QRect area = screen->availableGeometry();
+      areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    return areas;
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Backend.h"
+#include "Contrast.h"
 
 namespace forms::qt {
 
@@ -54,6 +55,15 @@ QColor ToQColor(TColor color) {
     }
   }
   return {RedOf(color), GreenOf(color), BlueOf(color)};
+}
+
+QColor ReadableColor(QColor fixed, QColor surface, QColor systemText) {
+  const auto rgb = [](QColor color) {
+    return color.red() | color.green() << 8 | color.blue() << 16;
+  };
+  return forms::detail::ReadableTextColor(rgb(fixed), rgb(surface), rgb(systemText)) == rgb(fixed)
+             ? fixed
+             : systemText;
 }
 
 int LineHeight(const QFont& font) { return qRound(QFontMetricsF(font).height()); }

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -81,7 +82,11 @@ class Label final : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
+    // The caption's own colour while it reads well on the form, otherwise
+    // the scheme's text colour for windows.
+    painter.setPen(ReadableColor(palette().color(QPalette::WindowText),
+                                 palette().color(QPalette::Window),
+                                 QApplication::palette().color(QPalette::WindowText)));
     const qreal baseline = QFontMetricsF(font()).ascent();
     runs_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
                          static_cast<std::size_t>(line_.size()), [&](const Runs::Run& run) {

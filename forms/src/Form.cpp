@@ -7,6 +7,7 @@
 #include "ClassRegistry.h"
 #include "Layout.h"
 #include "Peers.h"
+#include "Placement.h"
 #include "PropertyTable.h"
 #include "PropertyValues.h"
 #include "ScrollModel.h"
@@ -141,7 +142,22 @@ TControl* TForm::ActiveControl() const {
 }
 
 void TForm::Show() {
+  if (!placed_) {
+    // The window opens where it was designed to, unless the user could not
+    // see it there: then on the nearest screen.
+    placed_ = true;
+    const forms::detail::TRect designed = peer_->OuterBounds();
+    const forms::detail::TRect placed =
+        forms::detail::PlaceOnScreen(designed, peer_->AvailableScreenAreas());
+    if (placed.Left != designed.Left || placed.Top != designed.Top) {
+      SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
+    }
+  }
   peer_->Show();
+  FocusActiveControl();
+}
+
+void TForm::FocusActiveControl() {
   if (auto* button = dynamic_cast<TButton*>(ActiveControl())) {
     button->SetFocus();
   }

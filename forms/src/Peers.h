@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Geometry.h"
 #include "ScrollModel.h"
@@ -70,6 +71,9 @@ class FormPeer {
   // The outer rectangle, frame and title bar included, on the screen.
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
+  // Each screen's area left to windows (the screen less its panels or task
+  // bar), in the coordinates of SetOuterBounds.
+  [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
   // The client area as it would be with no scroll bar shown, and the room
   // a vertical bar takes across (Width) and a horizontal one down (Height).
   // When either changes, the window calls TForm::ClientResized.

@@ -9,6 +9,7 @@ target_link_libraries(optimization_forms PRIVATE user32 gdi32 comctl32)
 # message switch, and the registry of its child windows.
 target_sources(optimization_forms PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/win32/ChildRegistry.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/win32/Dpi.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/win32/FormWindow.cpp)
 
 if(MSVC)
@@ -18,8 +19,9 @@ if(MSVC)
 endif()
 
 # The program's manifest: version 6 of the common controls (buttons in the
-# system's visual style) and the screen's real pixel density, which the
-# forms scale themselves to.
+# system's visual style) and each monitor's real pixel density (per-monitor
+# awareness, version 2 where Windows has it): the back end maps the forms'
+# logical pixels to the device pixels of the window's monitor itself.
 set(FORMS_WIN32_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/forms_win32.manifest")
 file(CONFIGURE OUTPUT "${FORMS_WIN32_MANIFEST}" CONTENT [=[<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
@@ -31,7 +33,8 @@ file(CONFIGURE OUTPUT "${FORMS_WIN32_MANIFEST}" CONTENT [=[<?xml version="1.0" e
   </dependency>
   <application xmlns="urn:schemas-microsoft-com:asm.v3">
     <windowsSettings>
-      <dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>
+      <dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>
+      <dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>
     </windowsSettings>
   </application>
   <compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">

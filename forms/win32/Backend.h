@@ -18,6 +18,8 @@
 
 namespace forms::win32 {
 
+class DpiScale;
+
 // ---------------------------------------------------------------------------
 // Text: the layer speaks UTF-8, Windows' wide-character API UTF-16.
 
@@ -124,6 +126,9 @@ class ChildControl {
   [[nodiscard]] virtual bool ClipsToClient() const noexcept { return false; }
   // Paints an owner-drawn control.
   virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
+  // The form moved to a screen of another pixel density: fonts are made
+  // again at the new one.
+  virtual void DensityChanged() {}
 
  protected:
   ChildControl() = default;
@@ -145,8 +150,8 @@ class ClientArea {
   // positions to 16 bits, so a child that reaches far past the window is
   // clipped to what is visible of it.
   virtual void PlaceChild(HWND child, const forms::detail::TRect& bounds) = 0;
-  // The child to give the keyboard focus back to when the form gets it.
-  virtual void RememberFocus(HWND child) noexcept = 0;
+  // How the form's logical pixels map to its screen's device pixels.
+  [[nodiscard]] virtual const DpiScale& Scale() const = 0;
 
  protected:
   ClientArea() = default;
@@ -174,21 +179,28 @@ class ChildWindow {
 };
 
 // A control's font: the GDI font, owned, and the colour to draw text in.
+// The font's height is logical; the GDI font is made at the device's.
 class ControlFont {
  public:
   // Hands the new font to `window` before the old one goes.
-  void Apply(HWND window, const TFont& font) {
-    UniqueFont created = CreateNativeFont(font);
+  void Apply(HWND window, const TFont& font, int pixelsPerInch) {
+    TFont device = font;
+    device.Height = MulDiv(font.Height, pixelsPerInch, 96);
+    UniqueFont created = CreateNativeFont(device);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
     font_ = std::move(created);
+    logical_ = font;
     color_ = ToColorRef(font.Color);
   }
+  // The same font at another density.
+  void Rescale(HWND window, int pixelsPerInch) { Apply(window, logical_, pixelsPerInch); }
 
   [[nodiscard]] HFONT Handle() const { return font_.get(); }
   [[nodiscard]] COLORREF Color() const { return color_; }
 
  private:
   UniqueFont font_;
+  TFont logical_;
   COLORREF color_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Backend.h"
+#include "Dpi.h"
 #include "forms/Button.h"
 
 namespace forms::win32 {
@@ -48,16 +49,16 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     }
   }
 
-  void SetFont(const TFont& font) override { font_.Apply(window_.Handle(), font); }
+  void SetFont(const TFont& font) override {
+    font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
+  }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
-    return forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle()));
+    return window_.Area().Scale().ToLogical(
+        forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle())));
   }
 
-  void SetFocus() override {
-    window_.Area().RememberFocus(window_.Handle());
-    ::SetFocus(window_.Handle());
-  }
+  void SetFocus() override { ::SetFocus(window_.Handle()); }
 
   [[nodiscard]] bool Focused() const override { return GetFocus() == window_.Handle(); }
 
@@ -70,7 +71,9 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
-  void FocusTaken() noexcept { window_.Area().RememberFocus(window_.Handle()); }
+  void DensityChanged() override {
+    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
+  }
 
   // The click itself is dispatched by the form.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,9 +90,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
                    MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
                    reinterpret_cast<LPARAM>(window));
       return 0;
-    }
-    if (message == WM_SETFOCUS) {
-      self->FocusTaken();
     }
     return CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
   }

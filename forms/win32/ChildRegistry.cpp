@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Contrast.h"
+
 namespace forms::win32 {
 
 namespace {
@@ -59,7 +61,12 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
     case WM_CTLCOLORSTATIC: {
       const Child& child = Find(reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
       const auto dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, child.Control->TextColor());
+      // The control's own colour while it reads well on the form,
+      // otherwise the scheme's text colour for windows.
+      SetTextColor(dc, static_cast<COLORREF>(forms::detail::ReadableTextColor(
+                           static_cast<TColor>(child.Control->TextColor()),
+                           static_cast<TColor>(backgroundColor),
+                           static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT)))));
       SetBkColor(dc, backgroundColor);
       result = reinterpret_cast<LRESULT>(background);
       return true;
@@ -69,23 +76,29 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
   }
 }
 
-void ChildRegistry::Place(HWND child, const forms::detail::TRect& bounds, POINT scroll,
-                          const RECT& client) {
+void ChildRegistry::Place(HWND child, const forms::detail::TRect& bounds, const DpiScale& scale,
+                          POINT scroll, const RECT& client) {
   Child& entry = Find(child, "a placement");
   entry.Bounds = bounds;
-  Place(entry, scroll, client);
+  Place(entry, scale, scroll, client);
 }
 
-void ChildRegistry::PlaceAll(POINT scroll, const RECT& client) {
+void ChildRegistry::PlaceAll(const DpiScale& scale, POINT scroll, const RECT& client) {
   for (Child& child : children_) {
-    Place(child, scroll, client);
+    Place(child, scale, scroll, client);
   }
 }
 
-void ChildRegistry::Place(Child& child, POINT scroll, const RECT& client) {
-  const RECT scrolled{child.Bounds.Left - scroll.x, child.Bounds.Top - scroll.y,
-                      child.Bounds.Left - scroll.x + child.Bounds.Width,
-                      child.Bounds.Top - scroll.y + child.Bounds.Height};
+void ChildRegistry::DensityChanged() {
+  for (Child& child : children_) {
+    child.Control->DensityChanged();
+  }
+}
+
+void ChildRegistry::Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client) {
+  const RECT device = scale.ToDevice(child.Bounds);
+  const RECT scrolled{device.left - scroll.x, device.top - scroll.y, device.right - scroll.x,
+                      device.bottom - scroll.y};
   RECT native = scrolled;
   if (child.Control->ClipsToClient() || std::min(scrolled.left, scrolled.top) < -kNativeReach ||
       std::max(scrolled.right, scrolled.bottom) > kNativeReach) {

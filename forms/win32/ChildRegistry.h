@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Dpi.h"
 
 namespace forms::win32 {
 
@@ -27,12 +28,16 @@ class ChildRegistry {
   bool Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
                COLORREF backgroundColor, LRESULT& result);
 
-  // Places a child at `bounds` in the scrollable area, `scroll` being the
-  // scroll position and `client` the visible client area; PlaceAll places
-  // every child again, after a scroll or a resize. A window is moved only
-  // when it is to stand elsewhere.
-  void Place(HWND child, const forms::detail::TRect& bounds, POINT scroll, const RECT& client);
-  void PlaceAll(POINT scroll, const RECT& client);
+  // Places a child at `bounds` (logical pixels) in the scrollable area,
+  // `scale` mapping them to the device's, `scroll` being the scroll position
+  // and `client` the visible client area (both in device pixels); PlaceAll
+  // places every child again, after a scroll, a resize or a change of
+  // density. A window is moved only when it is to stand elsewhere.
+  void Place(HWND child, const forms::detail::TRect& bounds, const DpiScale& scale, POINT scroll,
+             const RECT& client);
+  void PlaceAll(const DpiScale& scale, POINT scroll, const RECT& client);
+  // Tells every control that the density changed.
+  void DensityChanged();
 
  private:
   struct Child {
@@ -44,7 +49,7 @@ class ChildRegistry {
   };
 
   [[nodiscard]] Child& Find(HWND handle, const char* message);
-  static void Place(Child& child, POINT scroll, const RECT& client);
+  static void Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client);
 
   std::vector<Child> children_;
 };

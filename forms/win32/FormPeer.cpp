@@ -1,6 +1,8 @@
 #include <memory>
+#include <vector>
 
 #include "Backend.h"
+#include "Dpi.h"
 #include "FormWindow.h"
 #include "forms/Form.h"
 
@@ -9,6 +11,40 @@ namespace {
 
 using forms::detail::TRect;
 using forms::detail::TSize;
+
+// The state the process's starter asked its first window to show in:
+// maximised or minimised when it said so (STARTUPINFO's wShowWindow, which
+// is also WinMain's nCmdShow), otherwise normal. Windows would translate
+// SW_SHOWDEFAULT the same way, but not every system that runs the program
+// does.
+int StartupShowCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0) {
+    return SW_SHOWNORMAL;
+  }
+  switch (startup.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+      return SW_SHOWMAXIMIZED;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+      return SW_SHOWMINIMIZED;
+    default:
+      return SW_SHOWNORMAL;
+  }
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info) != FALSE) {
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+  }
+  return TRUE;
+}
 
 // The form as the core sees it, on top of its native window.
 class FormPeer final : public forms::detail::FormPeer {
@@ -26,15 +62,30 @@ class FormPeer final : public forms::detail::FormPeer {
   void SetFont(const TFont& /*font*/) override {}
 
   void SetOuterBounds(const TRect& bounds) override {
-    // A top-level window's rectangle is its outer one, frame included.
-    SetWindowPos(window_.Handle(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A top-level window's rectangle is its outer one, frame included, in
+    // the device pixels of its screen.
+    const RECT device = window_.Scale().ToDeviceWindow(bounds);
+    SetWindowPos(window_.Handle(), nullptr, device.left, device.top, device.right - device.left,
+                 device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   [[nodiscard]] TRect OuterBounds() const override {
     RECT outer{};
     GetWindowRect(window_.Handle(), &outer);
-    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    return window_.Scale().ToLogical(outer);
+  }
+
+  [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
+    // Each monitor's work area, the task bar left out. They are mapped by
+    // the window's own density, the one its bounds are mapped by.
+    std::vector<RECT> device;
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&device));
+    std::vector<TRect> areas;
+    areas.reserve(device.size());
+    for (const RECT& area : device) {
+      areas.push_back(window_.Scale().ToLogical(area));
+    }
+    return areas;
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {
@@ -42,13 +93,17 @@ class FormPeer final : public forms::detail::FormPeer {
   }
 
   [[nodiscard]] TSize ScrollBarThickness() const override {
-    return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+    const int dpi = window_.Scale().PixelsPerInch();
+    return window_.Scale().ToLogical(
+        TSize{SystemMetricAt(SM_CXVSCROLL, dpi), SystemMetricAt(SM_CYHSCROLL, dpi)});
   }
 
   void ApplyScroll(const forms::detail::TScrollModel& model) override {
     window_.ApplyScroll(model);
   }
 
+  // In logical pixels: the font made at its logical height, as at 96 dpi.
+  // Only a substituted face makes it differ from the designed height.
   [[nodiscard]] int TextHeight(const TFont& font) const override {
     const UniqueFont native = CreateNativeFont(font);
     const MeasuringContext context(native.get());
@@ -57,18 +112,15 @@ class FormPeer final : public forms::detail::FormPeer {
     return static_cast<int>(extent.cy);
   }
 
-  [[nodiscard]] int ScreenPixelsPerInch() const override {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch;
-  }
+  // The forms' pixels are logical at every density: the back end maps them
+  // to the device's, so the form's fonts need no adjusting.
+  [[nodiscard]] int ScreenPixelsPerInch() const override { return kLogicalPixelsPerInch; }
 
   void Show() override {
     // The first window the process shows takes the state its starter asked
     // for (normal, maximised or minimised); later ones show normally.
     static bool shownBefore = false;
-    ShowWindow(window_.Handle(), shownBefore ? SW_SHOWNORMAL : SW_SHOWDEFAULT);
+    ShowWindow(window_.Handle(), shownBefore ? SW_SHOWNORMAL : StartupShowCommand());
     shownBefore = true;
     SetForegroundWindow(window_.Handle());
     UpdateWindow(window_.Handle());

@@ -44,6 +44,7 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
   if (handle_ == nullptr) {
     throw std::runtime_error("Windows could not create the form's window");
   }
+  scale_ = DpiScale(WindowPixelsPerInch(handle_));
 }
 
 FormWindow::~FormWindow() {
@@ -69,28 +70,33 @@ TSize FormWindow::ClientSizeWithoutBars() const {
   }
   const RECT client = ClientRect();
   const auto style = static_cast<DWORD>(GetWindowLongW(handle_, GWL_STYLE));
-  return {client.right + ((style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0),
-          client.bottom + ((style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
+  const int dpi = scale_.PixelsPerInch();
+  return scale_.ToLogical(
+      TSize{client.right + ((style & WS_VSCROLL) != 0 ? SystemMetricAt(SM_CXVSCROLL, dpi) : 0),
+            client.bottom + ((style & WS_HSCROLL) != 0 ? SystemMetricAt(SM_CYHSCROLL, dpi) : 0)});
 }
 
 void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
   ApplyBar(TScrollAxis::Horizontal, model.Axis(TScrollAxis::Horizontal));
   ApplyBar(TScrollAxis::Vertical, model.Axis(TScrollAxis::Vertical));
-  scroll_ = {model.Axis(TScrollAxis::Horizontal).Position,
-             model.Axis(TScrollAxis::Vertical).Position};
-  children_.PlaceAll(scroll_, ClientRect());
+  logicalScroll_ = {model.Axis(TScrollAxis::Horizontal).Position,
+                    model.Axis(TScrollAxis::Vertical).Position};
+  scroll_ = {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
+  children_.PlaceAll(scale_, scroll_, ClientRect());
 }
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
   AppliedBar& applied = applied_[Index(axis)];
   // The range is a 32-bit value: a very long label is scrolled to its end.
+  // The bar counts device pixels, so that its steps are the model's
+  // logical ones on the screen.
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
-  info.nMax = state.Visible ? state.Extent - 1 : 0;
-  info.nPage = state.Visible ? static_cast<UINT>(state.Page) : 0U;
-  info.nPos = state.Position;
+  info.nMax = state.Visible ? scale_.ToDevice(state.Extent) - 1 : 0;
+  info.nPage = state.Visible ? static_cast<UINT>(scale_.ToDevice(state.Page)) : 0U;
+  info.nPos = scale_.ToDevice(state.Position);
   const bool same = applied.Known && applied.Info.nMax == info.nMax &&
                     applied.Info.nPage == info.nPage && applied.Info.nPos == info.nPos;
   if (!same) {
@@ -125,14 +131,32 @@ HWND FormWindow::CreateChild(const wchar_t* className, DWORD style, ChildControl
 
 void FormWindow::DestroyChild(HWND child) noexcept {
   children_.Unregister(child);
-  if (focus_ == child) {
-    focus_ = nullptr;
-  }
   DestroyWindow(child);
 }
 
 void FormWindow::PlaceChild(HWND child, const TRect& bounds) {
-  children_.Place(child, bounds, scroll_, ClientRect());
+  children_.Place(child, bounds, scale_, scroll_, ClientRect());
+}
+
+void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
+  scale_ = DpiScale(pixelsPerInch);
+  children_.DensityChanged();
+  scroll_ = {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
+  // The bars are told their ranges again in the new device pixels.
+  for (AppliedBar& applied : applied_) {
+    applied.Known = false;
+  }
+  // Windows' suggestion keeps the window's logical size and its place
+  // under the pointer; the size's change relays the form out.
+  SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  children_.PlaceAll(scale_, scroll_, ClientRect());
+  forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void FormWindow::FocusButton() {
+  forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -154,17 +178,32 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The corners around a push button show the form's background.
       return reinterpret_cast<LRESULT>(brush_.Handle());
     case WM_SETFOCUS:
-      // Activating the window focuses the window itself; the control that
-      // had the focus before gets it back.
-      if (focus_ != nullptr) {
-        SetFocus(focus_);
-      }
+      // Activating the window focuses the window itself, where keys do
+      // nothing: the button takes the keyboard.
+      FocusButton();
       return 0;
+    case WM_ACTIVATE: {
+      const LRESULT result = DefWindowProcW(handle_, message, wParam, lParam);
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        FocusButton();
+      }
+      return result;
+    }
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) {
         restoredClient_ = ClientSizeWithoutBars();
         forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+        if (minimized_) {
+          // Restored: the window may keep a focus of its own from before.
+          minimized_ = false;
+          FocusButton();
+        }
+      } else {
+        minimized_ = true;
       }
+      return 0;
+    case WM_DPICHANGED:
+      ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_HSCROLL:
       Scroll(TScrollAxis::Horizontal, LOWORD(wParam));
@@ -222,7 +261,8 @@ void FormWindow::Scroll(TScrollAxis axis, WORD request) {
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(handle_, NativeBar(axis), &info);
-      forms::detail::DispatchEvent(&form_, [&] { form_.ScrollTo(axis, info.nTrackPos); });
+      forms::detail::DispatchEvent(&form_,
+                                   [&] { form_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
       break;
     }
     default:

@@ -10,6 +10,7 @@
 
 #include "Backend.h"
 #include "ChildRegistry.h"
+#include "Dpi.h"
 #include "ScrollModel.h"
 
 class TForm;
@@ -52,7 +53,7 @@ class FormWindow final : public ClientArea {
   HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control) override;
   void DestroyChild(HWND child) noexcept override;
   void PlaceChild(HWND child, const forms::detail::TRect& bounds) override;
-  void RememberFocus(HWND child) noexcept override { focus_ = child; }
+  [[nodiscard]] const DpiScale& Scale() const override { return scale_; }
 
   // For the window procedure.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -69,6 +70,8 @@ class FormWindow final : public ClientArea {
   };
 
   [[nodiscard]] RECT ClientRect() const;
+  void ChangeDensity(int pixelsPerInch, const RECT& suggested);
+  void FocusButton();
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
   void Scroll(forms::detail::TScrollAxis axis, WORD request);
 
@@ -77,10 +80,14 @@ class FormWindow final : public ClientArea {
   FormBrush brush_;
   ChildRegistry children_;
   int nextChildId_ = 1;
-  HWND focus_ = nullptr;
   std::array<AppliedBar, 2> applied_{};
+  DpiScale scale_;
+  // The scroll position, logical as the form's model has it, and in device
+  // pixels as the controls' windows stand.
+  POINT logicalScroll_{};
   POINT scroll_{};
   forms::detail::TSize restoredClient_{};
+  bool minimized_ = false;
 };
 
 }  // namespace forms::win32

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Dpi.h"
 #include "TextRuns.h"
 
 namespace forms::win32 {
@@ -58,11 +59,8 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
   }
 
   void SetFont(const TFont& font) override {
-    font_.Apply(window_.Handle(), font);
-    UseMeasuringFont(font_.Handle());
-    runs_.Clear();
-    unchanged_ = 0;
-    InvalidateRect(window_.Handle(), nullptr, TRUE);
+    font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
+    FontChanged();
   }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
@@ -82,7 +80,9 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
                    origin_.y + lineHeight_};
       InvalidateRect(window_.Handle(), &changed, TRUE);
     }
-    return {static_cast<int>(std::ceil(after)), lineHeight_};
+    // Measured in device pixels, told in logical ones.
+    const DpiScale& scale = window_.Area().Scale();
+    return {scale.ToLogicalCeiling(after), scale.ToLogical(lineHeight_)};
   }
 
  private:
@@ -113,6 +113,18 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
       default:
         return DefSubclassProc(window, message, wParam, lParam);
     }
+  }
+
+  void FontChanged() {
+    UseMeasuringFont(font_.Handle());
+    runs_.Clear();
+    unchanged_ = 0;
+    InvalidateRect(window_.Handle(), nullptr, TRUE);
+  }
+
+  void DensityChanged() override {
+    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
+    FontChanged();
   }
 
   void TextChanged() const noexcept {

@@ -12,8 +12,9 @@ class TControl;
 
 namespace test_driver {
 
-// Enter and Space press a focused button; the others must not.
-enum class TKey { Enter, Space, Tab, Escape, LetterA };
+// Enter, Space and the keypad's Enter press a focused button; the others
+// must not.
+enum class TKey { Enter, Space, KeypadEnter, Tab, Escape, LetterA };
 
 // A key press and release, sent to whichever control of `form` holds the
 // keyboard focus. Returns false when no control of it does.
@@ -32,6 +33,37 @@ TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis);
 
 // A left click in the middle of `control`.
 void ClickWithMouse(TControl& control);
+// A left click at a point of the form's visible client area (client
+// coordinates, after scrolling).
+void ClickAt(TForm& form, int x, int y);
+
+// Minimises the form's window and restores it, as from a task bar.
+void MinimiseAndRestore(TForm& form);
+// Takes the keyboard focus from the form's controls, leaving the window
+// active, as a window manager may on deactivating and reactivating it.
+void DropFocus(TForm& form);
+
+// A rectangle of pixels: logical ones (1/96 inch, the form's own) or the
+// device's, which they map to on the form's screen, as each function says.
+struct TRectangle {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The area left to windows on the screen the form's window stands on, in
+// logical pixels.
+TRectangle AvailableScreenArea(TForm& form);
+
+// The pixel density the form's window is drawn at, in pixels per inch.
+int DevicePixelsPerInch(TForm& form);
+// The window's outer rectangle in device pixels, frame included where the
+// platform has one.
+TRectangle DeviceOuterBounds(TForm& form);
+// The control's rectangle in device pixels, from the client area's
+// top-left corner.
+TRectangle DeviceBounds(const TControl& control);
 
 // Runs `action`; an error box that opens meanwhile is read and dismissed,
 // and its message passed to `seen`, if given, as soon as it is read (for an

@@ -108,6 +108,9 @@ class TForm : public TComponent {
 
   // For the back ends: what the user did to the window.
   void DoClose();
+  // The window became active or was restored: the keyboard goes back to
+  // the active control, the only place where it does anything.
+  void FocusActiveControl();
   // The client area or the room the scroll bars take changed.
   void ClientResized();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
@@ -152,6 +155,7 @@ class TForm : public TComponent {
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool loading_ = false;
+  bool placed_ = false;
   bool layingOut_ = false;
   // Forms waiting for their layout, linked through themselves so that
   // asking for a layout cannot fail.

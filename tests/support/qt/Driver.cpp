@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include "forms/Control.h"
@@ -33,12 +35,17 @@ bool PressKey(TForm& form, TKey key) {
   if (window == nullptr || window->focusWidget() == nullptr) {
     return false;
   }
-  const Qt::Key qtKey = key == TKey::Enter    ? Qt::Key_Return
-                        : key == TKey::Space  ? Qt::Key_Space
-                        : key == TKey::Tab    ? Qt::Key_Tab
-                        : key == TKey::Escape ? Qt::Key_Escape
-                                              : Qt::Key_A;
-  QTest::keyClick(window->focusWidget(), qtKey);
+  if (key == TKey::KeypadEnter) {
+    // The keypad's Enter comes with the keypad modifier.
+    QTest::keyClick(window->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  } else {
+    const Qt::Key qtKey = key == TKey::Enter    ? Qt::Key_Return
+                          : key == TKey::Space  ? Qt::Key_Space
+                          : key == TKey::Tab    ? Qt::Key_Tab
+                          : key == TKey::Escape ? Qt::Key_Escape
+                                                : Qt::Key_A;
+    QTest::keyClick(window->focusWidget(), qtKey);
+  }
   Settle();
   return true;
 }
@@ -70,6 +77,72 @@ void ClickWithMouse(TControl& control) {
   }
   QTest::mouseClick(target, Qt::LeftButton);
   Settle();
+}
+
+void ClickAt(TForm& form, int x, int y) {
+  QScrollArea* window = WindowOf(form);
+  if (window == nullptr) {
+    throw std::logic_error("the form has no window");
+  }
+  const QPoint point(x, y);
+  QWidget* target = window->childAt(window->viewport()->mapTo(window, point));
+  if (target == nullptr) {
+    target = window;
+  }
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window->viewport(), point));
+  Settle();
+}
+
+void MinimiseAndRestore(TForm& form) {
+  QScrollArea* window = WindowOf(form);
+  window->showMinimized();
+  Settle();
+  window->showNormal();
+  window->activateWindow();
+  Settle();
+}
+
+void DropFocus(TForm& form) {
+  QScrollArea* window = WindowOf(form);
+  if (QWidget* focused = window->focusWidget()) {
+    focused->clearFocus();
+  }
+  Settle();
+}
+
+TRectangle AvailableScreenArea(TForm& form) {
+  const QRect area = WindowOf(form)->screen()->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+int DevicePixelsPerInch(TForm& form) { return qRound(96 * WindowOf(form)->devicePixelRatioF()); }
+
+TRectangle DeviceOuterBounds(TForm& form) {
+  QScrollArea* window = WindowOf(form);
+  Settle();
+  // The window's own pixels as Qt paints them; the offscreen platform
+  // draws no frame.
+  const QSize painted = window->grab().size();
+  const QRect frame = window->frameGeometry();
+  const qreal ratio = window->devicePixelRatioF();
+  return {qRound(frame.x() * ratio), qRound(frame.y() * ratio),
+          painted.width() + qRound((frame.width() - window->width()) * ratio),
+          painted.height() + qRound((frame.height() - window->height()) * ratio)};
+}
+
+TRectangle DeviceBounds(const TControl& control) {
+  QScrollArea* window = WindowOf(control.Parent());
+  const QWidget* widget = window != nullptr
+                              ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
+                              : nullptr;
+  if (widget == nullptr) {
+    throw std::logic_error("no widget at the control's place");
+  }
+  const QSize painted = const_cast<QWidget*>(widget)->grab().size();
+  const QPoint origin = widget->mapTo(window->viewport(), QPoint(0, 0));
+  const qreal ratio = widget->devicePixelRatioF();
+  return {qRound(origin.x() * ratio), qRound(origin.y() * ratio), painted.width(),
+          painted.height()};
 }
 
 std::string DismissErrorBoxDuring(const std::function<void()>& action,

@@ -17,6 +17,22 @@ namespace {
 using win32_test::Narrow;
 using win32_test::Wide;
 
+// The density the window is drawn at, as the forms' back end reads it.
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr) {
+    return static_cast<int>(getDpiForWindow(window));
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int ToDevice(int logical, int dpi) { return MulDiv(logical, dpi, 96); }
+
 HWND WindowOf(const TForm& form) {
   HWND window = win32_test::FindThreadWindow(Wide(form.Caption()));
   if (window == nullptr) {
@@ -51,10 +67,12 @@ BOOL CALLBACK MatchChildAt(HWND child, LPARAM data) noexcept {
 HWND win32_test::HandleOf(const TControl& control) {
   using namespace test_driver;
   TForm& form = control.Parent();
-  PointSearch search{{control.Left() - form.HorzScrollBar().Position() + 1,
-                      control.Top() - form.VertScrollBar().Position() + 1},
+  HWND window = WindowOf(form);
+  const int dpi = WindowDpi(window);
+  PointSearch search{{ToDevice(control.Left() - form.HorzScrollBar().Position(), dpi) + 1,
+                      ToDevice(control.Top() - form.VertScrollBar().Position(), dpi) + 1},
                      nullptr};
-  EnumChildWindows(WindowOf(form), &MatchChildAt, reinterpret_cast<LPARAM>(&search));
+  EnumChildWindows(window, &MatchChildAt, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) {
     throw std::logic_error("no child window at the control's place");
   }
@@ -107,12 +125,13 @@ bool PressKey(TForm& form, TKey key) {
   if (focused == nullptr || (focused != window && !IsChild(window, focused))) {
     return false;
   }
-  const WORD virtualKey = key == TKey::Enter    ? VK_RETURN
-                          : key == TKey::Space  ? VK_SPACE
-                          : key == TKey::Tab    ? VK_TAB
-                          : key == TKey::Escape ? VK_ESCAPE
-                                                : static_cast<WORD>('A');
-  win32_test::PressKey(virtualKey);
+  const WORD virtualKey = key == TKey::Enter || key == TKey::KeypadEnter ? VK_RETURN
+                          : key == TKey::Space                           ? VK_SPACE
+                          : key == TKey::Tab                             ? VK_TAB
+                          : key == TKey::Escape                          ? VK_ESCAPE
+                                                                         : static_cast<WORD>('A');
+  // The keypad's Enter is Enter with the extended-key flag.
+  win32_test::PressKey(virtualKey, key == TKey::KeypadEnter);
   return true;
 }
 
@@ -132,6 +151,60 @@ TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
 }
 
 void ClickWithMouse(TControl& control) { win32_test::ClickMouse(ChildOf(control)); }
+
+void ClickAt(TForm& form, int x, int y) {
+  HWND window = WindowOf(form);
+  const int dpi = WindowDpi(window);
+  POINT point{ToDevice(x, dpi), ToDevice(y, dpi)};
+  // The window under the point, as a real click finds it.
+  HWND target = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE);
+  if (target == nullptr) {
+    target = window;
+  }
+  MapWindowPoints(window, target, &point, 1);
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+  PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+  win32_test::Pump();
+}
+
+void MinimiseAndRestore(TForm& form) {
+  HWND window = WindowOf(form);
+  ShowWindow(window, SW_MINIMIZE);
+  win32_test::Pump();
+  ShowWindow(window, SW_RESTORE);
+  win32_test::Pump(std::chrono::milliseconds(300));
+}
+
+void DropFocus(TForm& form) {
+  // The window itself takes the focus, as it does when it is activated.
+  ::SetFocus(WindowOf(form));
+  win32_test::Pump();
+}
+
+TRectangle AvailableScreenArea(TForm& form) {
+  HWND window = WindowOf(form);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  const int dpi = WindowDpi(window);
+  const RECT& work = info.rcWork;
+  const int left = MulDiv(work.left, 96, dpi);
+  const int top = MulDiv(work.top, 96, dpi);
+  return {left, top, MulDiv(work.right, 96, dpi) - left, MulDiv(work.bottom, 96, dpi) - top};
+}
+
+int DevicePixelsPerInch(TForm& form) { return WindowDpi(WindowOf(form)); }
+
+TRectangle DeviceOuterBounds(TForm& form) {
+  RECT outer{};
+  GetWindowRect(WindowOf(form), &outer);
+  return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+TRectangle DeviceBounds(const TControl& control) {
+  const RECT placed = win32_test::RectInParent(ChildOf(control));
+  return {placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top};
+}
 
 std::string DismissErrorBoxDuring(const std::function<void()>& action,
                                   const std::function<void(const std::string&)>& seen) {
@@ -172,9 +245,11 @@ std::string DisplayedText(const TControl& control) {
 int InkedPixels(TForm& form, int left, int top, int width, int height) {
   HWND window = WindowOf(form);
   const COLORREF background = ColorOf(form.Color());
+  const int dpi = WindowDpi(window);
+  const RECT area{ToDevice(left, dpi), ToDevice(top, dpi), ToDevice(left + width, dpi),
+                  ToDevice(top + height, dpi)};
   int inked = 0;
-  for (const COLORREF pixel :
-       win32_test::Pixels(window, RECT{left, top, left + width, top + height})) {
+  for (const COLORREF pixel : win32_test::Pixels(window, area)) {
     // A DIB's pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
     const COLORREF color = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
     inked += color != background ? 1 : 0;

@@ -137,11 +137,12 @@ void Pump(std::chrono::milliseconds duration) {
   Application->ProcessMessages();
 }
 
-void PressKey(WORD virtualKey) {
+void PressKey(WORD virtualKey, bool extended) {
   HWND focused = GetFocus();
   const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
-  // Repeat count 1 and the scan code; a release also has bits 30 and 31.
-  const UINT press = 1U | (scanCode << 16);
+  // Repeat count 1 and the scan code, bit 24 for an extended key; a
+  // release also has bits 30 and 31.
+  const UINT press = 1U | (scanCode << 16) | (extended ? 1U << 24 : 0U);
   const auto down = static_cast<LPARAM>(press);
   const auto up = static_cast<LPARAM>(press | (1U << 30) | (1U << 31));
   PostMessageW(focused, WM_KEYDOWN, virtualKey, down);

@@ -50,7 +50,8 @@ void Pump(std::chrono::milliseconds duration = std::chrono::milliseconds(100));
 
 // Sends a key to the window with the keyboard focus as the keyboard does:
 // a press, then a release, then waits for them to be handled.
-void PressKey(WORD virtualKey);
+// `extended` marks a key of the extended set, such as the keypad's Enter.
+void PressKey(WORD virtualKey, bool extended = false);
 // Clicks the left mouse button in the middle of `window`.
 void ClickMouse(HWND window);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// Text that stays readable whatever colours the system's scheme gives the
+// surfaces it is drawn on.
+
+#include "forms/Graphics.h"
+
+namespace forms::detail {
+
+// The least contrast ratio at which text of a fixed colour is kept.
+inline constexpr double kReadableContrast = 4.5;
+
+// The relative luminance of an RGB colour (sRGB, 0 for black to 1 for
+// white), as the WCAG 2 contrast formula defines it.
+[[nodiscard]] double RelativeLuminance(TColor rgb);
+
+// (L1 + 0.05) / (L2 + 0.05), the lighter colour's luminance over the
+// darker's: from 1 (the same colour) to 21 (black on white).
+[[nodiscard]] double ContrastRatio(TColor first, TColor second);
+
+// The colour to draw text of the fixed colour `fixed` in on `surface`: the
+// fixed colour while it contrasts enough with the surface, otherwise the
+// system's text colour for that surface. All three are RGB values (system
+// colours already resolved by the back end).
+[[nodiscard]] TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText);
+
+}  // namespace forms::detail

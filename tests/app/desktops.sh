@@ -1,0 +1,380 @@
+#!/usr/bin/env bash
+# The installed program on the desktops users have, beyond the reference
+# one: a small screen, a pixel density of 144 dpi, a dark colour scheme,
+# the keyboard after Tab, clicks and minimising, and (Linux) Wayland.
+#
+# Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
+# PROGRAM is the installed executable, or "wine .../optimization.exe" for the
+# Windows build, which then runs in a wine prefix of this script's own, with
+# LogPixels set to each density, and is also started with "start /max".
+# SCREENSHOT_144, if given, receives the window at 144 dpi after one press.
+# DENSITY_TEST, if set (Windows), names the main window's density test
+# (ui_density_tests.exe), run at 120, 144 and 192 dpi.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x-session.sh
+. "$here/x-session.sh"
+# shellcheck source=wine-prefix.sh
+. "$here/wine-prefix.sh"
+
+program=$1
+screenshot_144=${2:-}
+title='Оптимизация'
+failures=0
+[ -f "$program" ] || {
+  echo "desktops.sh: no program $program" >&2
+  exit 2
+}
+work=$(mktemp -d)
+windows=false
+run=(env)
+case $program in
+*.exe | *.EXE)
+  windows=true
+  run=(wine)
+  ;;
+esac
+PROGRAM_PID=
+WESTON_PID=
+sessions=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+cleanup() {
+  set +e
+  [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
+  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
+  $windows && stop_wine
+  stop_x_session
+  rm -rf "$work"
+}
+
+# A session on a screen of SIZE at DPI dots per inch.
+desktop_session() {
+  local size=$1 dpi=$2
+  # Wine's desktop process belongs to the session before: ended with it.
+  $windows && stop_wine
+  stop_x_session
+  # Each session on a display number of its own: a server started at once
+  # on the number the last one let go of may meet what is left of it. One
+  # that does not come up is tried once more, further on.
+  sessions=$((sessions + 1))
+  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions))
+  if ! X_SESSION_SCREEN="${size}x24" start_x_session "$display"; then
+    stop_x_session
+    X_SESSION_SCREEN="${size}x24" start_x_session $((display + 1)) || exit 1
+  fi
+  trap cleanup EXIT
+  # Qt takes the density from Xft.dpi, as desktops set it; Windows from
+  # LogPixels.
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  if $windows; then
+    timeout 120 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$dpi" /f >/dev/null 2>&1 </dev/null ||
+      { echo "wine did not set LogPixels within 120 s" >&2; exit 1; }
+    timeout 120 wineserver -w || { echo "wine's server did not settle within 120 s" >&2; exit 1; }
+  fi
+}
+
+# Waits for the program's window (under wine it belongs to another process
+# than the one started), then gives the window manager time to frame and
+# place it and the program time to paint it.
+await_window() {
+  local owner=$PROGRAM_PID
+  $windows && owner=
+  WINDOW=$(wait_for_window "$title" 60 "$owner") || {
+    cat "$work/program.log" >&2
+    exit 1
+  }
+  sleep 1
+}
+
+start_program() {
+  "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
+  PROGRAM_PID=$!
+  await_window
+}
+
+close_program() {
+  bounded 10 "the window \"$title\" did not become active" \
+    xdotool windowactivate --sync "$WINDOW" || true
+  xdotool key --clearmodifiers alt+F4
+  if ! wait_for_exit "$PROGRAM_PID" 20; then
+    fail "Alt+F4 did not end the program"
+    kill "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  local code=0
+  wait "$PROGRAM_PID" || code=$?
+  PROGRAM_PID=
+  [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
+}
+
+# Inked pixels right of the design captions, in client pixels scaled by
+# SCALE (percent): the digits the presses appended.
+digits_ink() {
+  local scale=${1:-100} x y w _
+  read -r x y w _ <<<"$(client_rectangle "$WINDOW")"
+  local left=$(((16 + 88) * scale / 100))
+  ink_in $((x + left)) $((y + 72 * scale / 100)) $((w - left)) $(((192 + 23 - 72) * scale / 100))
+}
+
+# Runs a key or click (the arguments, given to xdotool) and expects it to
+# press the button: more digits than before.
+expect_press() {
+  local what=$1
+  shift
+  local before after
+  before=$(digits_ink)
+  xdotool "$@"
+  sleep 0.5
+  after=$(digits_ink)
+  if [ "$after" -gt "$before" ]; then
+    echo "$what pressed the button (ink $before -> $after)"
+  else
+    fail "$what did not press the button (ink $before -> $after)"
+  fi
+}
+
+# The WCAG 2 contrast of the darkest and lightest pixels in a rectangle.
+contrast_in() {
+  local x=$1 y=$2 w=$3 h=$4 file="$work/contrast.png"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
+  local dark light
+  dark=$(convert "$file" -colorspace gray -format '%[fx:minima.r]' info:)
+  light=$(convert "$file" -colorspace gray -format '%[fx:maxima.r]' info:)
+  # Gray levels of sRGB pixels: linearised before the ratio.
+  awk -v a="$dark" -v b="$light" 'function lin(v) { return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+    BEGIN { printf "%.2f\n", (lin(b) + 0.05) / (lin(a) + 0.05) }'
+}
+
+trap cleanup EXIT
+if $windows; then
+  prepare_wine_prefix "$work/wine" || exit 1
+fi
+
+# --- a 1024x768 screen: the window opens wholly on it --------------------------
+desktop_session 1024x768 96
+start_program
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+echo "on 1024x768: outer rectangle $left,$top ${width}x${height}"
+if [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ $((left + width)) -gt 1024 ] ||
+  [ $((top + height)) -gt 768 ]; then
+  fail "the window $left,$top ${width}x${height} is not wholly on the 1024x768 screen"
+fi
+# Moved left only, by the least distance: its right edge on the screen's.
+# (Under wine the window manager's frame is thinner than the one Windows
+# measures the outer rectangle by: a few pixels inside it.)
+slack=0
+if $windows; then slack=8; fi
+right_gap=$((1024 - left - width))
+top_gap=$((top - 171))
+if [ "$right_gap" -gt "$slack" ] || [ "${top_gap#-}" -gt "$slack" ]; then
+  fail "the window's right edge and top are $((left + width)),$top, expected 1024,171"
+fi
+read -r _ _ client96_width client96_height <<<"$(client_rectangle "$WINDOW")"
+
+# --- the keyboard always reaches the button ----------------------------------
+read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+expect_press "Tab, then Enter" key --clearmodifiers Tab Return
+xdotool mousemove --sync $((cx + 16 + 20)) $((cy + 72 + 10)) click 1
+expect_press "a click on a label, then Enter" key --clearmodifiers Return
+xdotool mousemove --sync $((cx + 150)) $((cy + 240)) click 1
+expect_press "a click on the background, then Space" key --clearmodifiers space
+expect_press "keypad Enter" key --clearmodifiers KP_Enter
+xdotool windowminimize --sync "$WINDOW"
+xdotool windowactivate --sync "$WINDOW"
+sleep 0.5
+expect_press "minimise, restore, then Enter" key --clearmodifiers Return
+close_program
+
+# --- 144 dpi: 186x271 logical pixels, 279x407 device pixels, all in view -----
+desktop_session 1920x1080 144
+start_program
+read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+echo "at 144 dpi: outer rectangle $left,$top ${width}x${height}"
+if ! $windows; then
+  # The window manager's frame is drawn in device pixels, the rest scaled.
+  if [ $((width - 279)) -lt -2 ] || [ $((width - 279)) -gt 2 ] ||
+    [ $((height - 407)) -lt -2 ] || [ $((height - 407)) -gt 2 ]; then
+    fail "at 144 dpi the window is ${width}x${height}, expected about 279x407"
+  fi
+else
+  # Windows sizes the outer rectangle by its own frame, which grows with the
+  # density, and the window manager draws another: the client area is what
+  # must grow by half, as at 96 dpi times 1.5 (within 5 %).
+  read -r _ _ client_width client_height <<<"$(client_rectangle "$WINDOW")"
+  echo "at 144 dpi: client area ${client_width}x${client_height}, at 96 dpi ${client96_width}x${client96_height}"
+  for pair in "$client_width $client96_width" "$client_height $client96_height"; do
+    read -r now before <<<"$pair"
+    if [ $((now * 100)) -lt $((before * 150 * 95 / 100)) ] ||
+      [ $((now * 100)) -gt $((before * 150 * 105 / 100)) ]; then
+      fail "at 144 dpi the client area is ${client_width}x${client_height}, not 1.5 times ${client96_width}x${client96_height}"
+    fi
+  done
+fi
+before=$(digits_ink 150)
+[ "$before" -eq 0 ] || fail "at 144 dpi $before inked pixels right of the captions before a press"
+read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+# "Всего:", which a window too small for its controls at this density
+# would scroll out of view, shows where it was designed to.
+[ "$(ink_in $((cx + 24)) $((cy + 192 * 3 / 2)) 60 $((23 * 3 / 2)))" -gt 0 ] ||
+  fail "at 144 dpi the last label does not show"
+xdotool mousemove --sync $((cx + (16 + 68) * 3 / 2)) $((cy + (16 + 20) * 3 / 2)) click 1
+sleep 0.5
+after=$(digits_ink 150)
+[ "$after" -gt 0 ] || fail "at 144 dpi a click did not widen the labels"
+echo "at 144 dpi a click widened the labels (ink $before -> $after)"
+if [ -n "$screenshot_144" ]; then
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage -strip \
+    -define png:exclude-chunks=date,time "$screenshot_144"
+fi
+close_program
+
+# --- Windows: the starter's show command, and the layer at each density ------
+if $windows; then
+  desktop_session 1920x1080 96
+  wine start /max /wait /unix "$program" >"$work/program.log" 2>&1 </dev/null &
+  PROGRAM_PID=$!
+  await_window
+  state=$(xprop -id "$WINDOW" _NET_WM_STATE)
+  echo "started with start /max: $state"
+  if ! grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' <<<"$state" ||
+    ! grep -q '_NET_WM_STATE_MAXIMIZED_VERT' <<<"$state"; then
+    fail "started with start /max, the window is not maximised ($state)"
+  fi
+  close_program
+
+  # The layer's density test, if the caller names it, under each LogPixels.
+  if [ -n "${DENSITY_TEST:-}" ]; then
+    for dpi in 120 144 192; do
+      desktop_session 1920x1080 "$dpi"
+      if OPTIMIZATION_TEST_DPI=$dpi timeout 120 wine "$DENSITY_TEST" >"$work/density.log" 2>&1; then
+        echo "the main window's density test passed at $dpi dpi"
+      else
+        fail "the main window's density test failed at $dpi dpi: $(grep -A3 Failure "$work/density.log" | head -n 12)"
+      fi
+    done
+  fi
+fi
+
+# --- a dark colour scheme: the labels' black gives way to the scheme's text ---
+if ! $windows; then
+  desktop_session 1920x1080 96
+  mkdir -p "$work/config/qt6ct"
+  printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' \
+    /usr/share/qt6ct/colors/darker.conf >"$work/config/qt6ct/qt6ct.conf"
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
+  read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+  import -window root -crop "1x1+$((cx + 150))+$((cy + 240))" +repage "$work/background.png"
+  background=$(convert "$work/background.png" -format '%[pixel:p{0,0}]' info:)
+  ratio=$(contrast_in $((cx + 16)) $((cy + 72)) 85 23)
+  echo "dark scheme (background $background): \"1 способ:\" at a contrast of $ratio:1"
+  awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' ||
+    fail "under a dark scheme the label reads at $ratio:1, below 4.5:1"
+  close_program
+fi
+
+# --- Wayland: weston (its X11 back end, so that xdotool reaches it) --------
+# The compositor places the window; its size must hold, and it takes
+# clicks, Enter and Space and closes with exit code 0.
+if ! $windows; then
+  desktop_session 1920x1080 96
+  runtime=$(mktemp -d)
+  chmod 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --width=800 --height=600 \
+    --socket=wayland-desktops --idle-time=0 >"$work/weston.log" 2>&1 &
+  WESTON_PID=$!
+  compositor=""
+  for _ in $(seq 100); do
+    compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
+    [ -n "$compositor" ] && [ -S "$runtime/wayland-desktops" ] && break
+    sleep 0.1
+  done
+  if [ -z "$compositor" ]; then
+    fail "weston did not start within 10 s: $(tail -n 3 "$work/weston.log")"
+  else
+    sleep 1  # its shell's background and panel
+    read -r wx wy ww wh <<<"$(client_rectangle "$compositor")"
+    # A click at a point of weston's output. weston takes the pointer's
+    # place from motion within its window: into a corner first, then on.
+    weston_click() {
+      xdotool mousemove --sync $((wx + 1)) $((wy + 1))
+      sleep 0.2
+      xdotool mousemove --sync $((wx + $1)) $((wy + $2))
+      sleep 0.2
+      xdotool click 1
+    }
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/empty.png"
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-desktops QT_QPA_PLATFORM=wayland \
+      WAYLAND_DEBUG=client "$program" >"$work/program.log" 2>&1 </dev/null &
+    PROGRAM_PID=$!
+    # The window is what changed on the compositor's output.
+    box=""
+    for _ in $(seq 100); do
+      sleep 0.1
+      import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/shown.png"
+      box=$(compare -metric AE -fuzz 2% "$work/empty.png" "$work/shown.png" -compose src \
+        -highlight-color white -lowlight-color black "$work/diff.png" 2>/dev/null || true
+        convert "$work/diff.png" -format '%@' info:)
+      case "$box" in 0x0* | "") box="" ;; *) break ;; esac
+    done
+    echo "on weston: the window's picture ${box:-not found}"
+    # The size the program gave its window, decorations included.
+    geometry=$(grep -o 'set_window_geometry([^)]*)' "$work/program.log" | tail -n 1 || true)
+    [ "$geometry" = "set_window_geometry(0, 0, 186, 271)" ] ||
+      fail "on weston the window's geometry is '${geometry:-never set}', expected 186x271"
+    if [ -n "$box" ]; then
+      IFS='x+' read -r bw bh bx by <<<"$box"
+      if [ "$bw" -ne 186 ] || [ "$bh" -ne 271 ]; then
+        fail "on weston the window shows ${bw}x${bh}, expected 186x271"
+      fi
+      # Qt draws the decorations: a title bar of about 30 pixels and thin
+      # edges. The label rows right of the captions, and the button:
+      rows="$((bw - 3 - 104))x$((215 - 72))+$((wx + bx + 3 + 104))+$((wy + by + 30 + 72))"
+      rows_ink() { import -window root -crop "$rows" +repage "$work/rows.png"
+        convert "$work/rows.png" -colorspace gray -threshold 50% -negate \
+          -format '%[fx:round(mean*w*h)]' info:; }
+      before=$(rows_ink)
+      weston_click $((bx + 3 + 84)) $((by + 30 + 36))
+      sleep 0.5
+      after_click=$(rows_ink)
+      xdotool key --clearmodifiers Return
+      sleep 0.5
+      after_enter=$(rows_ink)
+      xdotool key --clearmodifiers space
+      sleep 0.5
+      after_space=$(rows_ink)
+      echo "on weston: digits' ink $before, after a click $after_click, Enter $after_enter, Space $after_space"
+      [ "$after_click" -gt "$before" ] || fail "on weston a click did not press the button"
+      [ "$after_enter" -gt "$after_click" ] || fail "on weston Enter did not press the button"
+      [ "$after_space" -gt "$after_enter" ] || fail "on weston Space did not press the button"
+      # The close button at the title bar's right end.
+      weston_click $((bx + bw - 17)) $((by + 13))
+    fi
+    for _ in $(seq 100); do
+      kill -0 "$PROGRAM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      fail "on weston the close button did not end the program within 10 s"
+      kill "$PROGRAM_PID"
+    fi
+    code=0
+    wait "$PROGRAM_PID" || code=$?
+    PROGRAM_PID=
+    [ "$code" -eq 0 ] || fail "on weston the program ended with exit code $code, expected 0"
+  fi
+  kill "$WESTON_PID" 2>/dev/null || true
+  wait "$WESTON_PID" 2>/dev/null || true
+  WESTON_PID=
+  rm -rf "$runtime"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures desktop check(s) failed" >&2
+  exit 1
+fi
+echo "desktops: all checks passed"

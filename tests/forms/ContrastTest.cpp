@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "Contrast.h"
+
+namespace {
+
+using forms::detail::ContrastRatio;
+using forms::detail::ReadableTextColor;
+
+constexpr TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+struct RatioCase {
+  const char* what;
+  TColor first;
+  TColor second;
+  double expected;
+};
+
+// Figures from the WCAG 2 formula, worked by hand.
+const RatioCase kRatios[] = {
+    {"black on white", clBlack, clWhite, 21.0},
+    {"white on black: order does not matter", clWhite, clBlack, 21.0},
+    {"a colour on itself", clGray, clGray, 1.0},
+    {"black on the light button face", clBlack, Rgb(0xEF, 0xEF, 0xEF), 18.26},
+    {"black on a dark window", clBlack, Rgb(0x35, 0x35, 0x35), 1.71},
+    {"mid grey on white", Rgb(0x76, 0x76, 0x76), clWhite, 4.54},
+    {"pure red on white", clRed, clWhite, 4.0},
+    {"pure blue on black", clBlue, clBlack, 2.44},
+};
+
+class Contrast : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(Contrast, FollowsTheFormula) {
+  const RatioCase& c = GetParam();
+  EXPECT_NEAR(ContrastRatio(c.first, c.second), c.expected, 0.01) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, Contrast, ::testing::ValuesIn(kRatios));
+
+struct ChoiceCase {
+  const char* what;
+  TColor fixed;
+  TColor surface;
+  TColor systemText;
+  TColor expected;
+};
+
+const ChoiceCase kChoices[] = {
+    {"black on the light scheme's face: kept", clBlack, Rgb(0xF0, 0xF0, 0xF0), clBlack, clBlack},
+    {"black on a dark theme's window: the system's text", clBlack, Rgb(0x35, 0x35, 0x35),
+     Rgb(0xFF, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0xFF)},
+    {"black on high-contrast black: the system's text", clBlack, clBlack, Rgb(0xFF, 0xFF, 0x00),
+     Rgb(0xFF, 0xFF, 0x00)},
+    {"just at 4.5 (#767676 on white): kept", Rgb(0x76, 0x76, 0x76), clWhite, clBlack,
+     Rgb(0x76, 0x76, 0x76)},
+    {"just below 4.5 (#777777 on white): the system's text", Rgb(0x77, 0x77, 0x77), clWhite,
+     clBlack, clBlack},
+    {"white text on a dark surface: kept", clWhite, Rgb(0x20, 0x20, 0x20), clBlack, clWhite},
+};
+
+class ReadableText : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ReadableText, KeepsTheFixedColourOnlyWhileItIsReadable) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(ReadableTextColor(c.fixed, c.surface, c.systemText), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ReadableText, ::testing::ValuesIn(kChoices));
+
+}  // namespace
