@@ -31,13 +31,8 @@ class GuardedApplication final : public QApplication {
     if (QThread::currentThread() != thread()) {
       return QApplication::notify(receiver, event);
     }
-    forms::detail::TEventGuard guard;
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (...) {
-      guard.Failed(Application);
-      return false;
-    }
+    return forms::detail::GuardedDelivery([&] { return QApplication::notify(receiver, event); },
+                                          false);
   }
 };
 

@@ -114,14 +114,13 @@ class FormWindow final : public QScrollArea {
   bool event(QEvent* event) override {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
+      case QEvent::WindowActivate:
+        FocusButton();
+        [[fallthrough]];
       case QEvent::Show:
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Expose:
-      case QEvent::WindowActivate:
-        if (event->type() == QEvent::WindowActivate) {
-          FocusButton();
-        }
         // The window manager tells the frame's size only once the window is
         // mapped; the outer size is made good as soon as it is known, once.
         // Later changes of the frame (maximised, say) are the user's.

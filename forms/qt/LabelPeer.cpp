@@ -37,14 +37,8 @@ class Label final : public QWidget {
   }
 
   void AppendToLine(const QString& text) {
-    // unchanged_ stays: what was there before is as it was. A line that
-    // grows by a few characters a press is given an eighth more room at a
-    // time: its reallocations stay rare, and it holds little it never uses.
-    const qsizetype needed = line_.size() + text.size();
-    if (needed > line_.capacity()) {
-      line_.reserve(needed + needed / 8);
-    }
-    line_.append(text);
+    // unchanged_ stays: what was there before is as it was.
+    forms::detail::AppendWithRoomToGrow(line_, text);
   }
 
   void SetLineFont(const QFont& font) {
@@ -67,11 +61,8 @@ class Label final : public QWidget {
     unchanged_ = static_cast<std::size_t>(line_.size());
     const qreal after = runs_.Width();
     if (appended) {
-      // The last character before the new ones may have been drawn a pixel
-      // or two further on, for the new ones it pairs with.
-      constexpr qreal kPairing = 2;
-      const qreal from = std::max<qreal>(0, std::min(before, after) - kPairing);
-      update(QRectF(from, 0, std::max(before, after) - from + 1, height()).toAlignedRect());
+      const forms::detail::ChangedSpan changed(before, after);
+      update(QRectF(changed.From, 0, changed.To - changed.From, height()).toAlignedRect());
     }
     return after;
   }

@@ -35,7 +35,15 @@ const char* MessageOf(const std::exception& exception) {
 // waits for the outermost delivery to end.
 int eventDepth = 0;
 std::exception_ptr pendingFailure;
-TObject* pendingSender = nullptr;
+
+// Hands a failure caught earlier to the application's report.
+void Report(const std::exception_ptr& failure, TObject* sender) noexcept {
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    Application->HandleException(sender);
+  }
+}
 
 }  // namespace
 
@@ -162,11 +170,7 @@ void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexce
     } catch (...) {
     }
   }
-  try {
-    std::rethrow_exception(failure);
-  } catch (...) {
-    Application->HandleException(sender);
-  }
+  Report(failure, sender);
 }
 
 }  // namespace forms::detail
@@ -177,19 +181,13 @@ TEventGuard::TEventGuard() noexcept { ++eventDepth; }
 
 TEventGuard::~TEventGuard() {
   if (--eventDepth == 0 && pendingFailure) {
-    const std::exception_ptr failure = std::exchange(pendingFailure, nullptr);
-    try {
-      std::rethrow_exception(failure);
-    } catch (...) {
-      Application->HandleException(std::exchange(pendingSender, nullptr));
-    }
+    Report(std::exchange(pendingFailure, nullptr), Application);
   }
 }
 
-void TEventGuard::Failed(TObject* sender) noexcept {
+void TEventGuard::Failed() noexcept {
   if (!pendingFailure) {
     pendingFailure = std::current_exception();
-    pendingSender = sender;
   }
 }
 

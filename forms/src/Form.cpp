@@ -146,7 +146,7 @@ void TForm::Show() {
     // The window opens where it was designed to, unless the user could not
     // see it there: then on the nearest screen.
     placed_ = true;
-    const forms::detail::TRect designed = peer_->OuterBounds();
+    const forms::detail::TRect designed{left_, top_, width_, height_};
     const forms::detail::TRect placed =
         forms::detail::PlaceOnScreen(designed, peer_->AvailableScreenAreas());
     if (placed.Left != designed.Left || placed.Top != designed.Top) {

@@ -134,11 +134,9 @@ void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexce
 
 // Brackets the toolkit's delivery of one event to the program's windows,
 // whatever the event (paint, accessibility query, scroll bar, ...). A
-// back end makes one on entry to each delivery and calls Failed from the
-// catch block around it. The failure is reported once the outermost
-// delivery has ended, so that an error box never opens in the middle of a
-// paint or of another event that is still being handled; only the first
-// failure of such a delivery is kept.
+// back end delivers each event through GuardedDelivery below. The failure is reported once the
+// outermost delivery has ended, so that an error box never opens in the middle of a paint or of
+// another event that is still being handled; only the first failure of such a delivery is kept.
 class TEventGuard {
  public:
   TEventGuard() noexcept;
@@ -146,8 +144,22 @@ class TEventGuard {
   TEventGuard& operator=(const TEventGuard&) = delete;
   ~TEventGuard();
 
-  // To be called from inside a catch block.
-  void Failed(TObject* sender) noexcept;
+  // To be called from inside a catch block; the report names the
+  // application as the failure's sender.
+  void Failed() noexcept;
 };
+
+// Delivers one event through `deliver` inside a TEventGuard: what it throws
+// goes to the application's report, and the toolkit is answered `failed`.
+template <class Result, class Deliver>
+Result GuardedDelivery(const Deliver& deliver, Result failed) noexcept {
+  TEventGuard guard;
+  try {
+    return deliver();
+  } catch (...) {
+    guard.Failed();
+    return failed;
+  }
+}
 
 }  // namespace forms::detail

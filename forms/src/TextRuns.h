@@ -13,6 +13,34 @@ namespace forms::detail {
 // and painting draws just the runs that show, instead of laying out the
 // whole line each time. Both back ends' labels use it with their own
 // measuring and drawing.
+// Appends `appended` to a text that grows by a few characters at a time,
+// as a label's does at each press: it is given an eighth more room at a
+// time, so that its reallocations stay rare and it holds little room it
+// never uses. Works for std::basic_string and QString alike.
+template <class Text>
+void AppendWithRoomToGrow(Text& text, const Text& appended) {
+  const auto needed = text.size() + appended.size();
+  if (needed > text.capacity()) {
+    text.reserve(needed + needed / 8);
+  }
+  text.append(appended);
+}
+
+// The part of a line that a measure changed when its width went from
+// `before` to `after`, in the runs' pixels: the new text, and the last
+// character before it, which may be drawn a pixel or two further on for
+// the new one it pairs with.
+struct ChangedSpan {
+  double From;
+  double To;
+
+  ChangedSpan(double before, double after)
+      : From(std::max(0.0, std::min(before, after) - kPairing)), To(std::max(before, after) + 1) {}
+
+ private:
+  static constexpr double kPairing = 2;
+};
+
 template <class Char>
 class TextRuns {
  public:

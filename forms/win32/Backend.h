@@ -13,7 +13,6 @@
 #include <type_traits>
 
 #include "Peers.h"
-#include "forms/Application.h"
 #include "forms/Graphics.h"
 
 namespace forms::win32 {
@@ -208,19 +207,13 @@ std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(ClientArea& area);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, ClientArea& area);
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Every window procedure of the layer handles its message through this
-// guard, so that no exception unwinds into Windows: a failure goes to the
-// application's report once the outermost message is handled, and Windows
-// is answered 0.
+// Every window procedure of the layer handles its message through the
+// event guard, so that no exception unwinds into Windows: a failure goes to
+// the application's report once the outermost message is handled, and
+// Windows is answered 0.
 template <class Handle>
 LRESULT GuardedMessage(const Handle& handle) noexcept {
-  forms::detail::TEventGuard guard;
-  try {
-    return handle();
-  } catch (...) {
-    guard.Failed(Application);
-    return 0;
-  }
+  return forms::detail::GuardedDelivery(handle, LRESULT{0});
 }
 
 // The window class of forms, registered by the application peer; its

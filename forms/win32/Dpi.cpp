@@ -1,20 +1,18 @@
 #include "Dpi.h"
 
+#include "PropertyValues.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace forms::win32 {
 namespace {
 
-int Scale(std::int64_t value, int numerator, int denominator) {
-  const std::int64_t scaled = value * numerator;
-  const std::int64_t half = denominator / 2;
-  const std::int64_t rounded =
-      scaled >= 0 ? (scaled + half) / denominator : -((-scaled + half) / denominator);
-  return static_cast<int>(std::clamp<std::int64_t>(rounded, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+// Rounded to the nearest pixel, halves away from zero, and held in the int
+// range: the forms' own rule for scaling.
+int Scale(int value, int numerator, int denominator) {
+  return forms::detail::MulDiv(value, numerator, denominator);
 }
 
 // Functions of newer Windows versions, looked up once in user32.
@@ -50,8 +48,9 @@ RECT DpiScale::ToDevice(const forms::detail::TRect& logical) const {
   // Edges, not sizes, are mapped: neighbours stay neighbours.
   const int left = ToDevice(logical.Left);
   const int top = ToDevice(logical.Top);
-  return {left, top, Scale(std::int64_t{logical.Left} + logical.Width, dpi_, kLogicalPixelsPerInch),
-          Scale(std::int64_t{logical.Top} + logical.Height, dpi_, kLogicalPixelsPerInch)};
+  // The forms keep a control's far edges within the int range.
+  return {left, top, ToDevice(logical.Left + logical.Width),
+          ToDevice(logical.Top + logical.Height)};
 }
 
 RECT DpiScale::ToDeviceWindow(const forms::detail::TRect& logical) const {

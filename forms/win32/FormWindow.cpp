@@ -81,8 +81,11 @@ void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
   ApplyBar(TScrollAxis::Vertical, model.Axis(TScrollAxis::Vertical));
   logicalScroll_ = {model.Axis(TScrollAxis::Horizontal).Position,
                     model.Axis(TScrollAxis::Vertical).Position};
-  scroll_ = {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
-  children_.PlaceAll(scale_, scroll_, ClientRect());
+  children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
+}
+
+POINT FormWindow::DeviceScroll() const {
+  return {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
 }
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
@@ -135,13 +138,12 @@ void FormWindow::DestroyChild(HWND child) noexcept {
 }
 
 void FormWindow::PlaceChild(HWND child, const TRect& bounds) {
-  children_.Place(child, bounds, scale_, scroll_, ClientRect());
+  children_.Place(child, bounds, scale_, DeviceScroll(), ClientRect());
 }
 
 void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   scale_ = DpiScale(pixelsPerInch);
   children_.DensityChanged();
-  scroll_ = {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
   // The bars are told their ranges again in the new device pixels.
   for (AppliedBar& applied : applied_) {
     applied.Known = false;
@@ -150,7 +152,7 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  children_.PlaceAll(scale_, scroll_, ClientRect());
+  children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
   forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
   InvalidateRect(handle_, nullptr, TRUE);
 }

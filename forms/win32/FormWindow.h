@@ -70,6 +70,8 @@ class FormWindow final : public ClientArea {
   };
 
   [[nodiscard]] RECT ClientRect() const;
+  // The scroll position in device pixels, as the controls' windows stand.
+  [[nodiscard]] POINT DeviceScroll() const;
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
   void FocusButton();
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
@@ -82,10 +84,8 @@ class FormWindow final : public ClientArea {
   int nextChildId_ = 1;
   std::array<AppliedBar, 2> applied_{};
   DpiScale scale_;
-  // The scroll position, logical as the form's model has it, and in device
-  // pixels as the controls' windows stand.
+  // The scroll position, logical as the form's model has it.
   POINT logicalScroll_{};
-  POINT scroll_{};
   forms::detail::TSize restoredClient_{};
   bool minimized_ = false;
 };

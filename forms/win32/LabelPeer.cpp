@@ -46,15 +46,8 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
   }
 
   void AppendText(std::string_view utf8) override {
-    // What was there before stays measured. A text that grows by a few
-    // characters a press is given an eighth more room at a time: its
-    // reallocations stay rare, and it holds little it never uses.
-    const std::wstring appended = ToWide(utf8);
-    const std::size_t needed = text_.size() + appended.size();
-    if (needed > text_.capacity()) {
-      text_.reserve(needed + needed / 8);
-    }
-    text_ += appended;
+    // What was there before stays measured.
+    forms::detail::AppendWithRoomToGrow(text_, ToWide(utf8));
     TextChanged();
   }
 
@@ -71,14 +64,11 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
     unchanged_ = text_.size();
     const double after = runs_.Width();
     if (appended && after != before) {
-      // Only what the new text covers is painted again, and the last
-      // character before it, which may pair with the first new one.
-      constexpr double kPairing = 2;
-      const double from = std::max(0.0, std::min(before, after) - kPairing);
-      RECT changed{origin_.x + static_cast<LONG>(std::floor(from)), 0,
-                   origin_.x + static_cast<LONG>(std::ceil(std::max(before, after))) + 1,
-                   origin_.y + lineHeight_};
-      InvalidateRect(window_.Handle(), &changed, TRUE);
+      // Only the part the new text changed is painted again.
+      const forms::detail::ChangedSpan changed(before, after);
+      RECT area{origin_.x + static_cast<LONG>(std::floor(changed.From)), 0,
+                origin_.x + static_cast<LONG>(std::ceil(changed.To)), origin_.y + lineHeight_};
+      InvalidateRect(window_.Handle(), &area, TRUE);
     }
     // Measured in device pixels, told in logical ones.
     const DpiScale& scale = window_.Area().Scale();

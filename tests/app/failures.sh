@@ -79,6 +79,16 @@ unused_display() {
   echo ":$display"
 }
 
+# After `wait_for_end`: the program, left without its $1, ended by itself
+# with an error code, and not by a signal.
+expect_error_exit_without() {
+  if [ "$CODE" = running ]; then
+    fail "the program went on running without its $1"
+  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
+    fail "exit code $CODE without the $1, expected an error code below 128 (no crash)"
+  fi
+}
+
 sanitizer_silent() {
   ! grep -q 'Sanitizer' "$scratch/stderr" || fail "$1: a sanitizer reported: $(cat "$scratch/stderr")"
 }
@@ -90,11 +100,7 @@ x_connection_breaks() {
   kill "$XVFB_PID"
   wait_for_end
   echo "X server ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
-  if [ "$CODE" = running ]; then
-    fail "the program went on running without its X server"
-  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
-    fail "exit code $CODE without the X server, expected an error code below 128 (no crash)"
-  fi
+  expect_error_exit_without "X server"
   grep -q 'X11 connection broke' "$scratch/stderr" || fail "Qt's message about the X connection is missing"
   sanitizer_silent "without the X server"
   stop_x_session
@@ -123,11 +129,7 @@ wayland_connection_breaks() {
   wait "$compositor" 2>/dev/null || true
   wait_for_end
   echo "compositor ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
-  if [ "$CODE" = running ]; then
-    fail "the program went on running without its compositor"
-  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
-    fail "exit code $CODE without the compositor, expected an error code below 128 (no crash)"
-  fi
+  expect_error_exit_without "compositor"
   grep -q 'Wayland connection broke' "$scratch/stderr" ||
     fail "Qt's message about the Wayland connection is missing"
   sanitizer_silent "without the compositor"

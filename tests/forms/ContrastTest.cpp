@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Contrast.h"
 
 namespace {
@@ -14,6 +16,8 @@ struct RatioCase {
   TColor first;
   TColor second;
   double expected;
+
+  friend void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.what; }
 };
 
 // Figures from the WCAG 2 formula, worked by hand.
@@ -43,6 +47,8 @@ struct ChoiceCase {
   TColor surface;
   TColor systemText;
   TColor expected;
+
+  friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 };
 
 const ChoiceCase kChoices[] = {

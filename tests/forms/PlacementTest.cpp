@@ -24,6 +24,8 @@ struct PlacementCase {
   TRect designed;
   std::vector<TRect> available;
   TRect expected;
+
+  friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 };
 
 // The program's window is 186x271 at (1061, 171).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "Driver.h"
@@ -13,6 +15,8 @@ struct PlacementCase {
   // available area: 0 its near edge, 100 its far edge.
   int leftPercent;
   int topPercent;
+
+  friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.what; }
 };
 
 const PlacementCase kPlacements[] = {

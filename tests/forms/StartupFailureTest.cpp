@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +39,8 @@ struct StartupCase {
   const char* name;
   std::function<void()> createMainForm;
   const char* reported;  // a regular expression for the box's message
+
+  friend void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartupFailure : public ::testing::TestWithParam<StartupCase> {};

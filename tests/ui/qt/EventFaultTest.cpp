@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -93,6 +95,8 @@ struct EventCase {
   // Delivers the event; `fail` runs as its delivery begins and arms the
   // failure of the next allocation.
   std::function<void(TForm1&, const std::function<void()>& fail)> deliver;
+
+  friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OutOfMemoryInAnEvent : public ::testing::TestWithParam<EventCase> {};

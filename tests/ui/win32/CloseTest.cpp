@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,8 @@ struct CloseRequest {
   WPARAM WParam;
   LPARAM LParam;
   bool ToFocusedControl;  // keys go to the control with the focus
+
+  friend void PrintTo(const CloseRequest& c, std::ostream* os) { *os << c.Name; }
 };
 
 constexpr LPARAM kAltF4 = 1 | (0x3E << 16) | (1 << 29);  // repeat 1, scan code of F4, Alt held
