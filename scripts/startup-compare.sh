@@ -87,7 +87,7 @@ trap cleanup EXIT
 # --- The X session (Xvfb with openbox on a free display). ----------------
 # shellcheck source=../tests/app/x-session.sh
 source tests/app/x-session.sh
-start_x_session 90
+start_x_session
 trap cleanup EXIT # start_x_session set a trap of its own; ours stops it too
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   { echo "startup-compare.sh: openbox did not start on $DISPLAY" >&2; exit 1; }

@@ -20,6 +20,7 @@ title='Оптимизация'
 failures=0
 scratch=$(mktemp -d)
 cleanup() {
+  stop_weston
   stop_x_session
   [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null || true
   rm -rf "$scratch"
@@ -28,7 +29,7 @@ trap cleanup EXIT
 
 # x-session.sh sets its own trap; this one stops the session too.
 x_session() {
-  start_x_session 90
+  start_x_session
   trap cleanup EXIT
 }
 
@@ -42,18 +43,14 @@ fail() {
 start_program() {
   env "$@" "$program" 2>"$scratch/stderr" >/dev/null &
   PROGRAM_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) || true
-  [ -n "$WINDOW" ] || fail "no window appeared within 20 s"
+  # Its own window: by title and process.
+  WINDOW=$(wait_for_window "$title" 20 "$PROGRAM_PID") || fail "no window of the program's"
 }
 
 # Waits up to 20 s for the program to end; sets CODE to its exit code, or
 # to "running" (after killing it) when it did not end.
 wait_for_end() {
-  for _ in $(seq 200); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+  if ! wait_for_exit "$PROGRAM_PID" 20 2>/dev/null; then
     kill -9 "$PROGRAM_PID"
     wait "$PROGRAM_PID" 2>/dev/null || true
     CODE=running
@@ -69,12 +66,13 @@ close_program() {
   wait_for_end
 }
 
-# A display number on which nothing is served.
+# A display number on which nothing is served: the last free one of the
+# run's own numbers.
 unused_display() {
-  local display=150
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] ||
-    xdpyinfo -display ":${display}" >/dev/null 2>&1; do
-    display=$((display + 1))
+  local display
+  display=$(x_session_last_display)
+  until display_is_free "$display"; do
+    display=$((display - 1))
   done
   echo ":$display"
 }
@@ -108,25 +106,15 @@ x_connection_breaks() {
 
 # --- the Wayland compositor goes away under the running program ---------------
 wayland_connection_breaks() {
-  local runtime="$scratch/wayland-runtime"
-  mkdir -m 700 "$runtime"
-  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-failures \
-    --idle-time=0 >/dev/null 2>&1 &
-  local compositor=$!
-  for _ in $(seq 100); do
-    [ -S "$runtime/wayland-failures" ] && break
-    sleep 0.1
-  done
-  [ -S "$runtime/wayland-failures" ] || { fail "weston did not start"; kill "$compositor"; return; }
-  env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-failures QT_QPA_PLATFORM=wayland \
+  start_weston "$scratch" headless || { fail "weston did not start"; stop_weston; return; }
+  env XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland \
     "$program" >/dev/null 2>"$scratch/stderr" &
   PROGRAM_PID=$!
   # No window manager to ask: the program has shown its window once it
   # has stayed up this long.
   sleep 3
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
-  kill "$compositor"
-  wait "$compositor" 2>/dev/null || true
+  stop_weston
   wait_for_end
   echo "compositor ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
   expect_error_exit_without "compositor"
