@@ -7,7 +7,11 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -20,6 +24,52 @@ namespace {
 using forms::detail::TRect;
 using forms::detail::TScrollAxis;
 using forms::detail::TSize;
+
+// Qt's device-independent pixels, the form's own, lie on a screen's device
+// pixels as follows: the screen's top-left corner keeps its device
+// position, and each coordinate beyond it, and each length, is scaled by the
+// screen's device pixel ratio and rounded (qRound). The device numbers here
+// are those of a screen at the origin, where that is exact; on a screen
+// elsewhere they differ from its own by the shift of its corner, a whole
+// pixel wherever the corner's scaled position is one.
+int ToScreenDevicePixels(int logical, qreal ratio) {
+  const double scaled = logical * ratio;
+  if (scaled >= std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (scaled <= -std::numeric_limits<int>::max()) {
+    return -std::numeric_limits<int>::max();
+  }
+  return qRound(scaled);
+}
+
+// A screen's area left to windows in device pixels. Qt gives it only in
+// device-independent ones, each edge and length rounded from the device's
+// (fromNative: qRound of the device number over the ratio), which leaves
+// each edge known to within a pixel or two at a fractional ratio: the part
+// that surely lies inside the area.
+TRect DeviceAvailableArea(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  const QPoint origin = screen.geometry().topLeft();
+  const qreal ratio = screen.devicePixelRatio();
+  if (ratio == 1.0) {
+    return {area.x(), area.y(), area.width(), area.height()};
+  }
+  const auto axis = [ratio](int start, int length, int corner) {
+    const int from = start - corner;
+    // Device offsets n with qRound(n / ratio) == from lie in
+    // [ratio (from - 1/2), ratio (from + 1/2)); lengths likewise.
+    const auto nearest = static_cast<int>(std::ceil(ratio * (from + 0.5))) - 1;
+    const auto farthest = static_cast<int>(std::ceil(ratio * (from - 0.5))) +
+                          static_cast<int>(std::ceil(ratio * (length - 0.5)));
+    const int shift = ToScreenDevicePixels(corner, ratio);
+    const int low = shift + std::max(0, nearest);
+    return std::pair{low, std::max(0, shift + farthest - low)};
+  };
+  const auto [left, width] = axis(area.x(), area.width(), origin.x());
+  const auto [top, height] = axis(area.y(), area.height(), origin.y());
+  return {left, top, width, height};
+}
 
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
@@ -187,13 +237,18 @@ class FormPeer final : public forms::detail::FormPeer {
   }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Qt gives screens in device-independent pixels, the form's own.
     std::vector<TRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
-      const QRect area = screen->availableGeometry();
-      areas.push_back({area.x(), area.y(), area.width(), area.height()});
+      areas.push_back(DeviceAvailableArea(*screen));
     }
     return areas;
+  }
+
+  // The window's outer corner and size go to Qt as they are, and Qt maps
+  // them by the ratio of the screen the window stands on.
+  [[nodiscard]] int ToDevicePixels(int logical) const override {
+    const QScreen* screen = window_->screen();
+    return ToScreenDevicePixels(logical, screen != nullptr ? screen->devicePixelRatio() : 1.0);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {

@@ -115,6 +115,19 @@ TRectangle AvailableScreenArea(TForm& form) {
   return {area.x(), area.y(), area.width(), area.height()};
 }
 
+TRectangle DeviceAvailableScreenArea(TForm& form) {
+  // Qt keeps a screen's top-left corner at its device position; the rest
+  // is scaled by its ratio.
+  const QScreen* screen = WindowOf(form)->screen();
+  const QRect area = screen->availableGeometry();
+  const QPoint corner = screen->geometry().topLeft();
+  const qreal ratio = screen->devicePixelRatio();
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  return {device(corner.x()) + device(area.x() - corner.x()),
+          device(corner.y()) + device(area.y() - corner.y()), device(area.width()),
+          device(area.height())};
+}
+
 int DevicePixelsPerInch(TForm& form) { return qRound(96 * WindowOf(form)->devicePixelRatioF()); }
 
 TRectangle DeviceOuterBounds(TForm& form) {
