@@ -113,6 +113,9 @@ class TForm : public TComponent {
   void FocusActiveControl();
   // The client area or the room the scroll bars take changed.
   void ClientResized();
+  // The window is drawn at another density: every control is placed, takes
+  // its font and measures its text again.
+  void DensityChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
   // The wheel turned by `delta` (1/120 of a notch, positive away from the
