@@ -28,7 +28,7 @@ namespace forms::qt {
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(QWidget& client);
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWidget& client);
 
 }  // namespace forms::qt

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "Contrast.h"
+#include "EventDelivery.h"
 #include "forms/Button.h"
 
 namespace forms::qt {
@@ -88,11 +89,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
   void SetFont(const TFont& font) override {
     button_->setFont(ToQFont(font));
     button_->SetTextColor(ToQColor(font.Color));
-  }
-
-  [[nodiscard]] forms::detail::TSize MeasureText() override {
-    const QFont font = button_->font();
-    return {QFontMetrics(font).horizontalAdvance(button_->text()), LineHeight(font)};
   }
 
   void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }

@@ -113,7 +113,7 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObje
   return nullptr;
 }
 
-class LabelPeer final : public forms::detail::ControlPeer {
+class LabelPeer final : public forms::detail::LabelPeer {
  public:
   explicit LabelPeer(QWidget& client) : label_(std::make_unique<Label>(&client)) {
     static const bool factoryInstalled = [] {
@@ -154,7 +154,7 @@ class LabelPeer final : public forms::detail::ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(QWidget& client) {
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client) {
   return std::make_unique<LabelPeer>(client);
 }
 
