@@ -39,7 +39,7 @@ namespace forms::qt {
 // Each control of a form lives in its window's client widget and maps its
 // sizes by the window's scale, `scale`, which outlives it and changes when
 // the window goes to a screen of another density.
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
     QWidget& client, const forms::detail::TToolkitScale& scale);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);

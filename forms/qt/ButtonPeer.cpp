@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "Backend.h"
 #include "Contrast.h"
+#include "EventDelivery.h"
 #include "forms/Button.h"
 
 namespace forms::qt {
@@ -91,12 +91,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
   void SetFont(const TFont& font) override {
     button_->setFont(ToQFont(font, scale_));
     button_->SetTextColor(ToQColor(font.Color));
-  }
-
-  [[nodiscard]] forms::detail::TSize MeasureText() override {
-    const QFont font = button_->font();
-    return {scale_.ToLogicalCeiling(QFontMetricsF(font).horizontalAdvance(button_->text())),
-            scale_.ToLogical(LineHeight(font))};
   }
 
   void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "EventDelivery.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -314,7 +315,7 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
 
-  std::unique_ptr<forms::detail::ControlPeer> CreateLabel() override {
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
     return CreateLabelPeer(window_->Client(), window_->Scale());
   }
 

@@ -111,7 +111,7 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObje
   return nullptr;
 }
 
-class LabelPeer final : public forms::detail::ControlPeer {
+class LabelPeer final : public forms::detail::LabelPeer {
  public:
   LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale)
       : label_(std::make_unique<Label>(&client)), scale_(scale) {
@@ -155,7 +155,7 @@ class LabelPeer final : public forms::detail::ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
     QWidget& client, const forms::detail::TToolkitScale& scale) {
   return std::make_unique<LabelPeer>(client, scale);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "EventDelivery.h"
 #include "Layout.h"
 #include "Peers.h"
 
