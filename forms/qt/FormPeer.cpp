@@ -109,7 +109,7 @@ class FormWindow final : public QScrollArea {
 
   void closeEvent(QCloseEvent* event) override {
     event->accept();
-    forms::detail::DispatchEvent(&form_, [this] { form_.DoClose(); });
+    forms::detail::DispatchEvent(&form_, [this] { form_.Close(); });
   }
 
   bool event(QEvent* event) override {

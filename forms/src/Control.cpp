@@ -125,7 +125,7 @@ void TControl::RequestAdjustSize() {
   parent_.RequestLayout();
 }
 
-void TControl::LayOut() {
+void TControl::AdjustPendingSize() {
   if (adjustPending_) {
     AdjustSize();
     adjustPending_ = false;

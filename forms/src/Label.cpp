@@ -1,9 +1,14 @@
 #include "forms/Label.h"
 
+#include "ClassRegistry.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
+
+namespace {
+const forms::detail::TControlClass labelClass("TLabel", &forms::detail::MakeControl<TLabel>);
+}  // namespace
 
 TLabel::TLabel(TForm& parent) : TControl(parent) {
   std::unique_ptr<forms::detail::LabelPeer> peer = parent.Peer().CreateLabel();

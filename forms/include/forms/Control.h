@@ -58,10 +58,11 @@ class TControl : public TComponent {
   void ScaleBy(int multiplier, int divisor);
 
   // For the form: its font changed, and controls that follow it take it
-  // over; the description has been read; the layout pass runs.
+  // over; the description has been read; the layout pass runs, and a
+  // control whose text or font changed since the last one fits itself.
   void ParentFontChanged();
   void Loaded();
-  void LayOut();
+  void AdjustPendingSize();
 
  protected:
   explicit TControl(TForm& parent);
