@@ -120,6 +120,8 @@ void TControl::Loaded() {
   RequestAdjustSize();
 }
 
+void TControl::DensityChanged() { RequestAdjustSize(); }
+
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
   parent_.RequestLayout();

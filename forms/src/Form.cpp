@@ -235,6 +235,12 @@ void TForm::ClientResized() {
   }
 }
 
+void TForm::DensityChanged() {
+  for (TControl* control : controls_) {
+    control->DensityChanged();
+  }
+}
+
 void TForm::ScrollTo(TScrollAxis axis, int position) {
   if (scroll_->SetPosition(axis, position)) {
     peer_->ApplyScroll(*scroll_);

@@ -58,10 +58,12 @@ class TControl : public TComponent {
   void ScaleBy(int multiplier, int divisor);
 
   // For the form: its font changed, and controls that follow it take it
-  // over; the description has been read; the layout pass runs.
+  // over; the description has been read; the layout pass runs; the screen's
+  // density changed, and the text is measured again.
   void ParentFontChanged();
   void Loaded();
   void LayOut();
+  void DensityChanged();
 
  protected:
   explicit TControl(TForm& parent);

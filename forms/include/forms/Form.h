@@ -113,6 +113,9 @@ class TForm : public TComponent {
   void FocusActiveControl();
   // The client area or the room the scroll bars take changed.
   void ClientResized();
+  // The window moved to a screen of another pixel density: every control's
+  // text is measured again there, since text does not scale exactly.
+  void DensityChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
   // The wheel turned by `delta` (1/120 of a notch, positive away from the
