@@ -4,6 +4,9 @@
 #include "Backend.h"
 #include "Dpi.h"
 #include "FormWindow.h"
+#include "Graphics.h"
+#include "MeasuringContext.h"
+#include "Unicode.h"
 #include "forms/Form.h"
 
 namespace forms::win32 {
@@ -130,7 +133,7 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] bool Visible() const override { return IsWindowVisible(window_.Handle()) != 0; }
 
-  std::unique_ptr<forms::detail::ControlPeer> CreateLabel() override {
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
     return CreateLabelPeer(window_);
   }
 

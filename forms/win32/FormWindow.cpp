@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "EventDelivery.h"
+#include "MessageGuard.h"
+#include "WindowClass.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 

@@ -1,4 +1,4 @@
-#include "Backend.h"  // windows.h, which commctrl.h needs first
+#include "Unicode.h"  // windows.h, which commctrl.h needs first
 
 #include <commctrl.h>
 
@@ -6,8 +6,12 @@
 #include <cmath>
 #include <optional>
 
+#include "Backend.h"
+#include "ChildControl.h"
 #include "Dpi.h"
+#include "Graphics.h"
 #include "GrowingLine.h"
+#include "MeasuringContext.h"
 
 namespace forms::win32 {
 namespace {
@@ -21,7 +25,7 @@ namespace {
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX;
 constexpr UINT_PTR kSubclassId = 1;
 
-class LabelPeer final : public forms::detail::ControlPeer, private ChildControl {
+class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
  public:
   explicit LabelPeer(ClientArea& area) : window_(area, L"STATIC", kLabelStyle, *this) {
     UseMeasuringFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
@@ -170,7 +174,7 @@ class LabelPeer final : public forms::detail::ControlPeer, private ChildControl 
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(ClientArea& area) {
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(ClientArea& area) {
   return std::make_unique<LabelPeer>(area);
 }
 
