@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "Backend.h"
+#include "EventDelivery.h"
 #include "forms/Application.h"
 
 namespace forms::qt {
