@@ -67,6 +67,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
     KeepSessionBusFromAutolaunching();
+    IgnoreUnusableScaleFactor();
     // A write to an X connection that the server has closed would kill the
     // program with SIGPIPE; ignored, the write fails and Qt ends the program
     // with its message that the connection broke. The program has no pipes
