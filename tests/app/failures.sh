@@ -5,7 +5,8 @@
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
 # CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
-# nothing-left-behind and session-bus; all of them when none is given.
+# nothing-left-behind, session-bus, unusable-scale-factor and surroundings;
+# all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -15,7 +16,8 @@ program=$1
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
-  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus)
+  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
+    unusable-scale-factor surroundings)
 title='Оптимизация'
 failures=0
 scratch=$(mktemp -d)
@@ -61,8 +63,9 @@ wait_for_end() {
 }
 
 close_program() {
-  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+F4
+  if ! close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20; then
+    kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  fi
   wait_for_end
 }
 
@@ -138,6 +141,7 @@ no_display() {
     "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$dead_x|the X display \"$dead_x\""
     "-u DISPLAY XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|the Wayland display \"wayland-dead\""
     "-u QT_QPA_PLATFORM DISPLAY=$dead_x XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead XDG_SESSION_TYPE=wayland|the Wayland display \"wayland-dead\", then the X display \"$dead_x\""
+    "QT_QPA_PLATFORM=;;;|no platform: QT_QPA_PLATFORM is \";;;\""
   )
   local row environment named code lines
   for row in "${table[@]}"; do
@@ -221,6 +225,91 @@ session_bus() {
   BUS_PID=
 }
 
+# --- a scale factor Qt cannot use: one line names it, the screen's scale holds --
+unusable_scale_factor() {
+  x_session
+  local factor lines width height
+  for factor in 0 nan inf 1e9 0.0001; do
+    width="" height=""
+    start_program QT_SCALE_FACTOR="$factor"
+    if [ -n "$WINDOW" ]; then
+      # Qt makes the form's bounds the framed window's: 186x271 at 96 dpi.
+      read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
+      [ "${width}x${height}" = 186x271 ] ||
+        fail "QT_SCALE_FACTOR=$factor: the window is ${width}x${height}, expected 186x271"
+      close_program
+      [ "$CODE" = 0 ] || fail "QT_SCALE_FACTOR=$factor: exit code $CODE after Alt+F4, expected 0"
+    else
+      kill "$PROGRAM_PID" 2>/dev/null || true
+      wait "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    lines=$(grep -c QT_SCALE_FACTOR "$scratch/stderr" || true)
+    echo "QT_SCALE_FACTOR=$factor: window ${width:-none}x${height:-none}; $(grep QT_SCALE_FACTOR "$scratch/stderr" || true)"
+    [ "$lines" -eq 1 ] && grep -qF "QT_SCALE_FACTOR=\"$factor\" ignored" "$scratch/stderr" ||
+      fail "QT_SCALE_FACTOR=$factor: not one line that names the value as ignored"
+  done
+  stop_x_session
+}
+
+# --- surroundings a user may have: started as this user and, where this is
+# root (whom no permission stops), as an unprivileged one as well ------------
+surroundings() {
+  local users=("$(id -un)") user
+  if [ "$(id -u)" -eq 0 ]; then
+    if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+      users+=(nobody)
+    else
+      echo "surroundings: cannot run as an unprivileged user here; as root only, where permissions do not hold"
+    fi
+  fi
+  # The program where every user may run it.
+  local shared
+  shared=$(mktemp -d)
+  chmod 755 "$shared"
+  cp "$program" "$shared/"
+  local installed=$program
+  program="$shared/$(basename "$program")"
+  mkdir -p "$shared/read-only-home" "$shared/read-only-directory"
+  chmod 555 "$shared/read-only-home" "$shared/read-only-directory"
+  x_session
+  # what | how the program is started (env arguments)
+  local table=(
+    "a read-only HOME|HOME=$shared/read-only-home"
+    "a current directory it cannot write|--chdir=$shared/read-only-directory"
+    "XDG_RUNTIME_DIR unset|-u XDG_RUNTIME_DIR"
+    "XDG_RUNTIME_DIR missing|XDG_RUNTIME_DIR=$shared/no-such-directory"
+  )
+  local row what environment left
+  for user in "${users[@]}"; do
+    for row in "${table[@]}"; do
+      what="${row%%|*} (as $user)"
+      environment=${row#*|}
+      # shellcheck disable=SC2086 # the environment is a list of env arguments
+      if [ "$user" = "$(id -un)" ]; then
+        start_program -u DBUS_SESSION_BUS_ADDRESS $environment
+      else
+        start_program -u DBUS_SESSION_BUS_ADDRESS setpriv --reuid=nobody --regid=nogroup \
+          --clear-groups env $environment
+      fi
+      if [ -z "$WINDOW" ]; then
+        fail "with $what: no window; standard error: $(cat "$scratch/stderr")"
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        wait "$PROGRAM_PID" 2>/dev/null || true
+        continue
+      fi
+      close_program
+      echo "with $what: a window, exit code $CODE after Alt+F4"
+      [ "$CODE" = 0 ] || fail "with $what: exit code $CODE after Alt+F4, expected 0"
+    done
+  done
+  left=$(find "$shared/read-only-home" "$shared/read-only-directory" -mindepth 1 | head -n 3)
+  [ -z "$left" ] || fail "the program wrote where it could not: $left"
+  stop_x_session
+  program=$installed
+  chmod -R u+w "$shared"
+  rm -rf "$shared"
+}
+
 for case in "${cases[@]}"; do
   case $case in
     x-connection-breaks) x_connection_breaks ;;
@@ -228,6 +317,8 @@ for case in "${cases[@]}"; do
     no-display) no_display ;;
     nothing-left-behind) nothing_left_behind ;;
     session-bus) session_bus ;;
+    unusable-scale-factor) unusable_scale_factor ;;
+    surroundings) surroundings ;;
     *) fail "unknown case $case" ;;
   esac
 done

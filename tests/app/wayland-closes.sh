@@ -7,6 +7,7 @@
 # Usage: tests/app/wayland-closes.sh PROGRAM
 # WAYLAND_CLOSES, if set, is how many times (default 20).
 set -euo pipefail
+trap 'echo "wayland-closes.sh: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
 . "$here/x-session.sh"

@@ -2,9 +2,9 @@
 # and stops both when the sourcing script exits; helpers that wait for
 # windows, each wait bounded, and that measure them.
 #
-# Environment: X_SESSION_FIRST_DISPLAY, the first of the 20 display numbers
-# the run may use (default 90); X_SESSION_SCREEN, the screen's size and
-# depth (default 1920x1080x24).
+# Environment: X_SESSION_FIRST_DISPLAY, the first of the display numbers the
+# run may use (default 90), and X_SESSION_DISPLAYS, how many (default 20);
+# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24).
 
 # Window titles and xdotool's patterns are UTF-8: with no locale (or a
 # non-UTF-8 one) Qt writes the legacy title in Latin-1 and xdotool's name
@@ -48,9 +48,9 @@ bounded() {
   return "$status"
 }
 
-# The display numbers a run may use: X_SESSION_FIRST_DISPLAY and the 19
-# above it.
-x_session_last_display() { echo $((${X_SESSION_FIRST_DISPLAY:-90} + 19)); }
+# The display numbers a run may use: X_SESSION_DISPLAYS of them (default
+# 20) from X_SESSION_FIRST_DISPLAY on.
+x_session_last_display() { echo $((${X_SESSION_FIRST_DISPLAY:-90} + ${X_SESSION_DISPLAYS:-20} - 1)); }
 
 # display_is_free N: nothing claims display N on disk and no server answers
 # on it (servers also listen on abstract sockets, shared beyond chroots).
@@ -113,7 +113,7 @@ start_x_session() {
 stop_x_session() {
   kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
   wait ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
-  OPENBOX_PID= XVFB_PID=
+  OPENBOX_PID="" XVFB_PID=""
 }
 
 # visible_windows TITLE [PID]: the ids of the mapped windows of exactly that
@@ -200,7 +200,7 @@ start_weston() {
   local directory=$1 backend=$2
   WESTON_RUNTIME="$directory/weston-runtime"
   WESTON_SOCKET=wayland-test
-  mkdir -p -m 700 "$WESTON_RUNTIME"
+  mkdir -p "$WESTON_RUNTIME" && chmod 700 "$WESTON_RUNTIME"
   printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-position=none\n%s\n' \
     'animation=none
 close-animation=none
@@ -259,4 +259,23 @@ wait_for_change() {
   rm -f "$now"
   echo "$box"
   return 1
+}
+
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# close_with_alt_f4 WINDOW PID SECONDS: makes WINDOW the active window, for
+# the window manager closes the active one, presses Alt+F4 and waits for the
+# process PID to end. Fails naming what did not happen; the caller reads the
+# exit code with wait.
+close_with_alt_f4() {
+  local window=$1 pid=$2 seconds=$3
+  bounded 10 "the window $window did not become active" \
+    xdotool windowactivate --sync "$window" || return 1
+  wait_until 10 "the window $window is not the active one" window_is_active "$window" || return 1
+  xdotool key --clearmodifiers alt+F4
+  wait_for_exit "$pid" "$seconds" || {
+    echo "after Alt+F4 to the active window $window, process $pid still runs" \
+      "(its window $(xwininfo -id "$window" 2>/dev/null | awk '/Map State/ { print $3 }' || echo gone))" >&2
+    return 1
+  }
 }
