@@ -56,10 +56,7 @@ for run in $(seq "$closes"); do
   xdotool click 1
   if ! wait_for_exit "$PROGRAM_PID" 20; then
     echo "FAIL: run $run: the close button did not end the program within 20 s" >&2
-    if command -v gdb >/dev/null; then
-      timeout 60 gdb -p "$PROGRAM_PID" -batch -ex 'thread apply all bt' 2>/dev/null |
-        grep -E '^(Thread|#)' >&2 || true
-    fi
+    print_backtrace "$PROGRAM_PID"
     kill -9 "$PROGRAM_PID" 2>/dev/null || true
     wait "$PROGRAM_PID" 2>/dev/null || true
     PROGRAM_PID=

@@ -85,7 +85,10 @@ start_x_session() {
     done
     [ "$display" -le "$last" ] || break
     export DISPLAY=":${display}"
-    Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server starts itself anew whenever its last
+    # client leaves, refusing connections meanwhile, and the check that it
+    # answers is such a client.
+    Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     if wait_until 10 "Xvfb of this run answering on $DISPLAY" server_is_ours; then
       break
@@ -103,8 +106,11 @@ start_x_session() {
   OPENBOX_PID=$!
   trap stop_x_session EXIT
   # openbox is ready once it has claimed the window manager selection.
-  wait_until 10 "openbox taking the window manager's part on $DISPLAY" \
-    sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+  wait_until 20 "openbox taking the window manager's part on $DISPLAY" \
+    sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || {
+    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "openbox ended on $DISPLAY" >&2
+    return 1
+  }
 }
 
 # Ends the session's openbox and Xvfb, once: their process ids are let go
@@ -276,6 +282,14 @@ close_with_alt_f4() {
   wait_for_exit "$pid" "$seconds" || {
     echo "after Alt+F4 to the active window $window, process $pid still runs" \
       "(its window $(xwininfo -id "$window" 2>/dev/null | awk '/Map State/ { print $3 }' || echo gone))" >&2
+    print_backtrace "$pid"
     return 1
   }
+}
+
+# print_backtrace PID: where each thread of a process that should have
+# ended waits, if gdb is at hand.
+print_backtrace() {
+  command -v gdb >/dev/null || return 0
+  timeout 60 gdb -p "$1" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
 }
