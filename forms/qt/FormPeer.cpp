@@ -278,6 +278,15 @@ class FormWindow final : public QScrollArea {
         FollowScreen();
         Rescale();
         break;
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        // A new colour scheme, style or theme: the form's system colours are
+        // resolved again (the viewport holds its colour as set, and would
+        // keep the old scheme's).
+        forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+        break;
       case QEvent::WindowStateChange:
         // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
