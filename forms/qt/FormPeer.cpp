@@ -4,10 +4,17 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -25,6 +32,94 @@ using forms::detail::TToolkitScale;
 
 TRect ToRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
+// Qt's own pixels lie on a screen's device pixels as follows: the screen's top-left corner keeps
+// its device position, and each coordinate beyond it, and each length, is scaled by the screen's
+// device pixel ratio and rounded (qRound). The device numbers here are those of a screen at the
+// origin, where that is exact; on a screen elsewhere they differ from its own by the shift of its
+// corner, a whole pixel wherever the corner's scaled position is one.
+int ToScreenDevicePixels(int logical, qreal ratio) {
+  const double scaled = logical * ratio;
+  if (scaled >= std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (scaled <= -std::numeric_limits<int>::max()) {
+    return -std::numeric_limits<int>::max();
+  }
+  return qRound(scaled);
+}
+
+// A screen's area left to windows in device pixels. Qt gives it only in
+// device-independent ones, each edge and length rounded from the device's
+// (fromNative: qRound of the device number over the ratio), which leaves
+// each edge known to within a pixel or two at a fractional ratio: the part
+// that surely lies inside the area.
+TRect DeviceAvailableArea(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  const QPoint origin = screen.geometry().topLeft();
+  const qreal ratio = screen.devicePixelRatio();
+  if (ratio == 1.0) {
+    return {area.x(), area.y(), area.width(), area.height()};
+  }
+  const auto axis = [ratio](int start, int length, int corner) {
+    const int from = start - corner;
+    // Device offsets n with qRound(n / ratio) == from lie in
+    // [ratio (from - 1/2), ratio (from + 1/2)); lengths likewise.
+    const auto nearest = static_cast<int>(std::ceil(ratio * (from + 0.5))) - 1;
+    const auto farthest = static_cast<int>(std::ceil(ratio * (from - 0.5))) +
+                          static_cast<int>(std::ceil(ratio * (length - 0.5)));
+    const int shift = ToScreenDevicePixels(corner, ratio);
+    const int low = shift + std::max(0, nearest);
+    return std::pair{low, std::max(0, shift + farthest - low)};
+  };
+  const auto [left, width] = axis(area.x(), area.width(), origin.x());
+  const auto [top, height] = axis(area.y(), area.height(), origin.y());
+  return {left, top, width, height};
+}
+
+// A scroll bar that repaints when what it shows changes. The form's area
+// widens at every press, and with it the bar's range, while the slider,
+// once at its shortest, stands where it stood: repainting it all the same
+// would make every press pay for a picture that does not change (Fusion's
+// slider is drawn through the GUI thread pool, which the press then waits
+// for).
+class ScrollBar final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange && painted_ && *painted_ == Shown()) {
+      return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    painted_ = Shown();
+  }
+
+ private:
+  // What the range decides of the bar's picture: the slider's place and
+  // length, and which arrows are drawn as usable.
+  struct Look {
+    QRect Slider;
+    bool AtMinimum;
+    bool AtMaximum;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  [[nodiscard]] Look Shown() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() <= minimum(), value() >= maximum()};
+  }
+
+  std::optional<Look> painted_;
+};
+
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
 // Which bars show, and where they stand, is the form's scroll model's to
@@ -39,6 +134,8 @@ class FormWindow final : public QScrollArea {
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical));
     client_->setAutoFillBackground(false);
     // The area grows with every press; only what that uncovers is painted.
     client_->setAttribute(Qt::WA_StaticContents);
@@ -181,6 +278,15 @@ class FormWindow final : public QScrollArea {
         FollowScreen();
         Rescale();
         break;
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        // A new colour scheme, style or theme: the form's system colours are
+        // resolved again (the viewport holds its colour as set, and would
+        // keep the old scheme's).
+        forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+        break;
       case QEvent::WindowStateChange:
         // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
@@ -272,13 +378,19 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] TRect OuterBounds() const override { return window_->OuterBounds(); }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Qt gives screens in its own pixels; all of them are read at the
-    // window's scale, as its position is.
     std::vector<TRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
-      areas.push_back(window_->Scale().ToLogical(ToRect(screen->availableGeometry())));
+      areas.push_back(DeviceAvailableArea(*screen));
     }
     return areas;
+  }
+
+  // The window's outer corner and size go to Qt at the scale of the screen
+  // it stands on, and Qt maps them on by that screen's ratio.
+  [[nodiscard]] int ToDevicePixels(int logical) const override {
+    const QScreen* screen = window_->screen();
+    return ToScreenDevicePixels(ScaleOn(screen).ToToolkit(logical),
+                                screen != nullptr ? screen->devicePixelRatio() : 1.0);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {

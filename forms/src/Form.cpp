@@ -118,8 +118,9 @@ void TForm::Show() {
     // see it there: then on the nearest screen.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
-    const forms::detail::TRect placed =
-        forms::detail::PlaceOnScreen(designed, peer_->AvailableScreenAreas());
+    const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
+        designed, peer_->AvailableScreenAreas(),
+        [this](int logical) { return peer_->ToDevicePixels(logical); });
     if (placed.Left != designed.Left || placed.Top != designed.Top) {
       SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
     }
@@ -191,6 +192,17 @@ void TForm::ClientResized() {
 void TForm::DensityChanged() {
   for (TControl* control : controls_) {
     control->DensityChanged();
+  }
+}
+
+void TForm::ColorSchemeChanged() {
+  // A toolkit may report a change while the window is still being made.
+  if (peer_ == nullptr) {
+    return;
+  }
+  peer_->SetColor(color_);
+  for (TControl* control : controls_) {
+    control->ColorSchemeChanged();
   }
 }
 
