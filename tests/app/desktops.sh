@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program on the desktops users have, beyond the reference
-# one: a small screen, a pixel density of 144 dpi, a dark colour scheme,
-# the keyboard after Tab, clicks and minimising, and (Linux) Wayland.
+# one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
+# a dark and (Linux) a mid-grey colour scheme, the keyboard after Tab, clicks
+# and minimising, and (Linux) Wayland.
 #
 # Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
 # PROGRAM is the installed executable, or "wine .../optimization.exe" for the
