@@ -12,6 +12,7 @@
 
 #include "Backend.h"
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -39,8 +40,8 @@ class FormWindow final : public QScrollArea {
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
-    // The button is the only control that acts on keys: neither the scroll
-    // area, nor its client, nor its bars may take the keyboard from it (a
+    // The keyboard belongs to the controls that can take it: neither the
+    // scroll area, nor its client, nor its bars may take it from them (a
     // click on them would, and Tab would move to them).
     for (QWidget* widget : {static_cast<QWidget*>(this), viewport(), client_,
                             static_cast<QWidget*>(horizontalScrollBar()),
@@ -116,7 +117,7 @@ class FormWindow final : public QScrollArea {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
       case QEvent::WindowActivate:
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
         [[fallthrough]];
       case QEvent::Show:
       case QEvent::Move:
@@ -132,9 +133,8 @@ class FormWindow final : public QScrollArea {
         }
         break;
       case QEvent::WindowStateChange:
-        // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
         break;
       default:
@@ -143,12 +143,17 @@ class FormWindow final : public QScrollArea {
     return handled;
   }
 
-  // Tab and Shift+Tab have nowhere else to go.
-  bool focusNextPrevChild(bool /*next*/) override { return false; }
+  // Tab and Shift+Tab move the focus where the form says, never to the
+  // window's own widgets.
+  bool focusNextPrevChild(bool next) override {
+    FocusFollows(next ? forms::detail::TFocusCause::TabForward
+                      : forms::detail::TFocusCause::TabBackward);
+    return true;
+  }
 
  private:
-  void FocusButton() {
-    forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+  void FocusFollows(forms::detail::TFocusCause cause) {
+    forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
   }
 
   void FitOuterBounds() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "MessageGuard.h"
 #include "WindowClass.h"
 #include "forms/Application.h"
@@ -160,8 +161,8 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void FormWindow::FocusButton() {
-  forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
+  forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,13 +185,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(brush_.Handle());
     case WM_SETFOCUS:
       // Activating the window focuses the window itself, where keys do
-      // nothing: the button takes the keyboard.
-      FocusButton();
+      // nothing.
+      FocusFollows(forms::detail::TFocusCause::WindowFocused);
       return 0;
     case WM_ACTIVATE: {
       const LRESULT result = DefWindowProcW(handle_, message, wParam, lParam);
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
       }
       return result;
     }
@@ -201,7 +202,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (minimized_) {
           // Restored: the window may keep a focus of its own from before.
           minimized_ = false;
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
       } else {
         minimized_ = true;

@@ -19,6 +19,7 @@ class FormPeer;
 class TLayoutQueue;
 class TPropertyTable;
 class TScrollModel;
+enum class TFocusCause;
 enum class TScrollAxis;
 enum class TScrollStep;
 }  // namespace forms::detail
@@ -105,9 +106,10 @@ class TForm : public TComponent {
   void ControlBoundsChanged();
 
   // For the back ends: what the user did to the window. Closing it is Close.
-  // The window became active or was restored: the keyboard goes back to
-  // the active control, the only place where it does anything.
-  void FocusActiveControl();
+  // The window was shown, activated or restored, took the focus itself, or
+  // the user pressed Tab: the keyboard focus goes where the form's rule
+  // says, to a control that can take it.
+  void FocusFollows(forms::detail::TFocusCause cause);
   // The client area or the room the scroll bars take changed.
   void ClientResized();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
