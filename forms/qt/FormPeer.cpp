@@ -221,7 +221,8 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] int ScreenPixelsPerInch() const override {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchY())
+                             : forms::detail::kLogicalPixelsPerInch;
   }
 
   void Show() override {
