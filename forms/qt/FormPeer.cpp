@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <cstdlib>
 #include <vector>
 
 #include "Backend.h"
@@ -98,13 +97,12 @@ class FormWindow final : public QScrollArea {
   }
 
   void wheelEvent(QWheelEvent* event) override {
+    // Qt's angles are positive towards the start on both axes.
     const QPoint delta = event->angleDelta();
-    const bool sideways =
-        (event->modifiers() & Qt::ShiftModifier) != 0 || std::abs(delta.x()) > std::abs(delta.y());
-    const int turned = sideways && delta.x() != 0 ? delta.x() : delta.y();
-    forms::detail::DispatchEvent(&form_, [this, turned, sideways] {
-      form_.Wheel(turned, sideways, QApplication::wheelScrollLines());
-    });
+    const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
+                                         (event->modifiers() & Qt::ShiftModifier) != 0};
+    forms::detail::DispatchEvent(
+        &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
     event->accept();
   }
 

@@ -217,10 +217,9 @@ void TForm::ScrollStep(TScrollAxis axis, forms::detail::TScrollStep step) {
   ScrollTo(axis, scroll_->PositionAfter(axis, step));
 }
 
-void TForm::Wheel(int delta, bool sideways, int linesPerNotch) {
-  const TScrollAxis axis = scroll_->WheelAxis(sideways);
-  if (scroll_->Axis(axis).Visible) {
-    ScrollTo(axis, scroll_->PositionAfterWheel(axis, -delta, linesPerNotch));
+void TForm::Wheel(const forms::detail::TWheelTurn& turn, int linesPerNotch) {
+  if (const auto move = scroll_->AfterWheel(turn, linesPerNotch)) {
+    ScrollTo(move->Axis, move->Position);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "EventDelivery.h"
@@ -222,13 +223,19 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-      // Tilting right scrolls towards the end, turning away from the user
-      // towards the start; Shift turns the wheel sideways.
-      const bool tilted = message == WM_MOUSEHWHEEL;
-      const bool sideways = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
-      forms::detail::DispatchEvent(&form_, [&] {
-        form_.Wheel(tilted ? -delta : delta, sideways, static_cast<int>(std::min(lines, 100U)));
-      });
+      // Turning the wheel away from the user scrolls towards the start,
+      // tilting it right towards the end.
+      forms::detail::TWheelTurn turn;
+      if (message == WM_MOUSEHWHEEL) {
+        turn.Horizontal = -delta;
+      } else {
+        turn.Vertical = delta;
+      }
+      turn.Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+      // WHEEL_PAGESCROLL is the largest UINT; the form holds every count
+      // to what it scrolls at most.
+      const int linesPerNotch = static_cast<int>(std::min<UINT>(lines, INT_MAX));
+      forms::detail::DispatchEvent(&form_, [&] { form_.Wheel(turn, linesPerNotch); });
       return 0;
     }
     default:

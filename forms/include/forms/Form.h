@@ -22,6 +22,7 @@ class TScrollModel;
 enum class TFocusCause;
 enum class TScrollAxis;
 enum class TScrollStep;
+struct TWheelTurn;
 }  // namespace forms::detail
 
 // One of the form's automatic scroll bars. Range is the extent of the
@@ -114,9 +115,8 @@ class TForm : public TComponent {
   void ClientResized();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
-  // The wheel turned by `delta` (1/120 of a notch, positive away from the
-  // user), sideways when `sideways`; each notch scrolls `linesPerNotch`.
-  void Wheel(int delta, bool sideways, int linesPerNotch);
+  // The wheel turned; each notch scrolls `linesPerNotch` lines.
+  void Wheel(const forms::detail::TWheelTurn& turn, int linesPerNotch);
   [[nodiscard]] const forms::detail::TScrollModel& Scrolling() const { return *scroll_; }
 
  protected:
