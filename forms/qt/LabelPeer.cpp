@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cmath>
-
 #include "Backend.h"
 #include "TextRuns.h"
 
@@ -115,7 +113,8 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObje
 
 class LabelPeer final : public forms::detail::LabelPeer {
  public:
-  explicit LabelPeer(QWidget& client) : label_(std::make_unique<Label>(&client)) {
+  LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale)
+      : label_(std::make_unique<Label>(&client)), scale_(scale) {
     static const bool factoryInstalled = [] {
       QAccessible::installFactory(&AccessibleLabelFactory);
       return true;
@@ -129,7 +128,8 @@ class LabelPeer final : public forms::detail::LabelPeer {
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {
-    label_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
+    label_->setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
   }
 
   void SetText(std::string_view utf8) override { label_->SetLine(ToQString(utf8)); }
@@ -137,7 +137,7 @@ class LabelPeer final : public forms::detail::LabelPeer {
   void AppendText(std::string_view utf8) override { label_->AppendToLine(ToQString(utf8)); }
 
   void SetFont(const TFont& font) override {
-    label_->SetLineFont(ToQFont(font));
+    label_->SetLineFont(ToQFont(font, scale_));
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, ToQColor(font.Color));
     label_->setPalette(palette);
@@ -145,17 +145,19 @@ class LabelPeer final : public forms::detail::LabelPeer {
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
     const qreal width = label_->MeasureLine();
-    return {static_cast<int>(std::ceil(width)), LineHeight(label_->font())};
+    return {scale_.ToLogicalCeiling(width), scale_.ToLogical(LineHeight(label_->font()))};
   }
 
  private:
   std::unique_ptr<Label> label_;
+  const forms::detail::TToolkitScale& scale_;
 };
 
 }  // namespace
 
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client) {
-  return std::make_unique<LabelPeer>(client);
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
+    QWidget& client, const forms::detail::TToolkitScale& scale) {
+  return std::make_unique<LabelPeer>(client, scale);
 }
 
 }  // namespace forms::qt

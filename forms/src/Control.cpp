@@ -120,6 +120,12 @@ void TControl::Loaded() {
   RequestAdjustSize();
 }
 
+void TControl::DensityChanged() {
+  peer_->SetBounds({left_, top_, width_, height_});
+  peer_->SetFont(font_);
+  RequestAdjustSize();
+}
+
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
   parent_.RequestLayout();

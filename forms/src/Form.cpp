@@ -137,8 +137,9 @@ void TForm::Show() {
     // see it there: then on the nearest screen.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
-    const forms::detail::TRect placed =
-        forms::detail::PlaceOnScreen(designed, peer_->AvailableScreenAreas());
+    const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
+        designed, peer_->AvailableScreenAreas(),
+        [this](int logical) { return peer_->ToDevicePixels(logical); });
     if (placed.Left != designed.Left || placed.Top != designed.Top) {
       SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
     }
@@ -204,6 +205,12 @@ void TForm::UpdateScroll() {
 void TForm::ClientResized() {
   if (!loading_) {
     UpdateScroll();
+  }
+}
+
+void TForm::DensityChanged() {
+  for (TControl* control : controls_) {
+    control->DensityChanged();
   }
 }
 

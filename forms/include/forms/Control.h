@@ -71,6 +71,9 @@ class TControl : public TComponent {
   void ParentFontChanged();
   void Loaded();
   void AdjustPendingSize();
+  // The window is drawn at another density: the control is placed and
+  // takes its font again, and measures its text anew at the next layout.
+  void DensityChanged();
 
  protected:
   explicit TControl(TForm& parent);

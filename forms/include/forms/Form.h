@@ -113,6 +113,9 @@ class TForm : public TComponent {
   void FocusFollows(forms::detail::TFocusCause cause);
   // The client area or the room the scroll bars take changed.
   void ClientResized();
+  // The window is drawn at another density: every control is placed, takes
+  // its font and measures its text again.
+  void DensityChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
   // The wheel turned; each notch scrolls `linesPerNotch` lines.
