@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages and checks them as a Debian maintainer, a software
 # centre and a Windows user would:
-#   - Debian's own package (debian/, dpkg-buildpackage -b) and the CPack one
-#     (preset package, built with umask 077): lintian finds no error and no
-#     warning; the CPack one has its library dependencies;
+#   - Debian's own package (debian/, dpkg-buildpackage -b, its tests run)
+#     and the CPack one (preset package, built with umask 077): lintian
+#     finds no error and no warning; both have their library dependencies;
 #   - the AppStream metadata and the desktop entry validate, and
 #     `appstreamcli compose` makes a catalogue entry with the icons a
 #     software centre shows;
@@ -45,8 +45,8 @@ for file in "$cpack_deb" "$zip"; do
 done
 
 # --- Debian's own package. -----------------------------------------------------
-# Built from a copy of the tree, as dpkg-buildpackage writes beside it. The
-# tests are left out (nocheck): the same suite has run in the Release build.
+# Built from a copy of the tree, as dpkg-buildpackage writes beside it; the
+# build runs the tests (without those labelled slow), as Debian's would.
 echo "== dpkg-buildpackage -b -us -uc"
 mkdir "$work/source"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -57,11 +57,11 @@ else
 fi
 (
   cd "$work/source"
-  DEB_BUILD_OPTIONS="nocheck parallel=$CMAKE_BUILD_PARALLEL_LEVEL" DEB_BUILD_PROFILES=nocheck \
-    timeout 900 dpkg-buildpackage -b -us -uc >"$work/dpkg-buildpackage.log" 2>&1
+  DEB_BUILD_OPTIONS="parallel=$CMAKE_BUILD_PARALLEL_LEVEL" \
+    timeout 1200 dpkg-buildpackage -b -us -uc >"$work/dpkg-buildpackage.log" 2>&1
 ) || {
   tail -40 "$work/dpkg-buildpackage.log" >&2
-  fail "dpkg-buildpackage failed (its log's end is above)"
+  fail "dpkg-buildpackage failed, or took longer than 1200 s (its log's end is above)"
 }
 debian_deb=$work/optimization_${version}_amd64.deb
 [ -f "$debian_deb" ] || fail "dpkg-buildpackage made no $(basename "$debian_deb")"
@@ -130,7 +130,7 @@ check_contents() {
   local icons
   icons=$(zcat "$catalogue"/usr/share/swcatalog/xml/optimization.xml.gz | grep -c '<icon type="cached"' || true)
   [ "$icons" -ge 2 ] || fail "appstreamcli compose cached $icons icons for $deb"
-  echo "$(basename "$deb"): metadata, desktop entry, icons, licence, manual page; catalogue entry with $icons icons"
+  echo "$deb: metadata, desktop entry, icons, licence, manual page; catalogue entry with $icons icons"
 }
 check_contents "$cpack_deb" "$work/cpack-contents"
 check_contents "$debian_deb" "$work/debian-contents"
@@ -148,7 +148,7 @@ base=$work/bookworm.tar.gz
 run_piuparts() {
   local deb=$1 root_option
   if [ -f "$base" ]; then root_option=(--basetgz="$base"); else root_option=(--save="$base"); fi
-  echo "== piuparts $(basename "$deb") (bookworm from $mirror)"
+  echo "== piuparts $deb (bookworm from $mirror)"
   if ! as_root timeout 900 piuparts --distribution=bookworm --mirror="$mirror" "${root_option[@]}" \
     --no-upgrade-test --scriptsdir="$source_dir/tests/package/piuparts" --tmpdir="$work" \
     "$deb" >"$work/piuparts.log" 2>&1; then
