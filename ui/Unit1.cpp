@@ -7,9 +7,7 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-const TPublished<TForm1>& Published() {
+const TPublished<TForm1>& TForm1::Published() {
   static const TPublished<TForm1> published = TPublished<TForm1>("TForm1")
                                                   .Field("btn1", &TForm1::btn1)
                                                   .Field("lbl1", &TForm1::lbl1)
@@ -19,6 +17,8 @@ const TPublished<TForm1>& Published() {
                                                   .Method("btn1Click", &TForm1::btn1Click);
   return published;
 }
+
+namespace {
 
 // A label's caption seen as a text to append to: each append reads the
 // caption from the label, lengthens it and writes it back, so a label is
@@ -44,6 +44,11 @@ class CaptionText {
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(*this, Published()); }
+
+TForm1::TForm1(TComponent* owner, std::string_view description, std::string_view source)
+    : TForm(owner) {
+  ReadDescription(description, source, TPublishedBinding(*this, Published()));
+}
 
 void TForm1::btn1Click(TObject* /*Sender*/) {
   CaptionText method1(*lbl1);

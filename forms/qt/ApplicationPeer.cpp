@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "Backend.h"
+#include "EventDelivery.h"
 #include "forms/Application.h"
 
 namespace forms::qt {

@@ -11,13 +11,21 @@
 #include <string_view>
 
 #include "Peers.h"
+#include "ToolkitScale.h"
 #include "forms/Graphics.h"
 
+class QScreen;
 class QWidget;
 
 namespace forms::qt {
 
-[[nodiscard]] QFont ToQFont(const TFont& font);
+// The form's logical pixels in Qt's on `screen`: what Qt's device pixel
+// ratio leaves of the screen's density over 96. The identity with Qt's
+// usual settings, and where there is no screen.
+[[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
+
+// `font`, whose height is in logical pixels, at `scale`.
+[[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});
 [[nodiscard]] QColor ToQColor(TColor color);
 [[nodiscard]] inline QString ToQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -28,8 +36,13 @@ namespace forms::qt {
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-std::unique_ptr<forms::detail::ControlPeer> CreateLabelPeer(QWidget& client);
-std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWidget& client);
+// Each control of a form lives in its window's client widget and maps its
+// sizes by the window's scale, `scale`, which outlives it and changes when
+// the window goes to a screen of another density.
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
+    QWidget& client, const forms::detail::TToolkitScale& scale);
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
+    TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
 
 }  // namespace forms::qt
 

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "Contrast.h"
+#include "EventDelivery.h"
 #include "forms/Button.h"
 
 namespace forms::qt {
@@ -60,7 +61,8 @@ class PushButton final : public QPushButton {
 
 class ButtonPeer final : public forms::detail::ButtonPeer {
  public:
-  ButtonPeer(TButton& button, QWidget& client) : button_(std::make_unique<PushButton>(&client)) {
+  ButtonPeer(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
+      : button_(std::make_unique<PushButton>(&client)), scale_(scale) {
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
     // Mouse and keyboard both end in clicked(), and from there in Click().
@@ -76,7 +78,8 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
   }
 
   void SetBounds(const forms::detail::TRect& bounds) override {
-    button_->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
+    button_->setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
   }
 
   void SetText(std::string_view utf8) override { button_->setText(ToQString(utf8)); }
@@ -86,13 +89,8 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
   }
 
   void SetFont(const TFont& font) override {
-    button_->setFont(ToQFont(font));
+    button_->setFont(ToQFont(font, scale_));
     button_->SetTextColor(ToQColor(font.Color));
-  }
-
-  [[nodiscard]] forms::detail::TSize MeasureText() override {
-    const QFont font = button_->font();
-    return {QFontMetrics(font).horizontalAdvance(button_->text()), LineHeight(font)};
   }
 
   void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }
@@ -103,12 +101,14 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
 
  private:
   std::unique_ptr<PushButton> button_;
+  const forms::detail::TToolkitScale& scale_;
 };
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, QWidget& client) {
-  return std::make_unique<ButtonPeer>(button, client);
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
+    TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale) {
+  return std::make_unique<ButtonPeer>(button, client, scale);
 }
 
 }  // namespace forms::qt

@@ -7,10 +7,15 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
+#include "EventDelivery.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -20,14 +25,64 @@ namespace {
 using forms::detail::TRect;
 using forms::detail::TScrollAxis;
 using forms::detail::TSize;
+using forms::detail::TToolkitScale;
+
+TRect ToRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Qt's own pixels lie on a screen's device pixels as follows: the screen's top-left corner keeps
+// its device position, and each coordinate beyond it, and each length, is scaled by the screen's
+// device pixel ratio and rounded (qRound). The device numbers here are those of a screen at the
+// origin, where that is exact; on a screen elsewhere they differ from its own by the shift of its
+// corner, a whole pixel wherever the corner's scaled position is one.
+int ToScreenDevicePixels(int logical, qreal ratio) {
+  const double scaled = logical * ratio;
+  if (scaled >= std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (scaled <= -std::numeric_limits<int>::max()) {
+    return -std::numeric_limits<int>::max();
+  }
+  return qRound(scaled);
+}
+
+// A screen's area left to windows in device pixels. Qt gives it only in
+// device-independent ones, each edge and length rounded from the device's
+// (fromNative: qRound of the device number over the ratio), which leaves
+// each edge known to within a pixel or two at a fractional ratio: the part
+// that surely lies inside the area.
+TRect DeviceAvailableArea(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  const QPoint origin = screen.geometry().topLeft();
+  const qreal ratio = screen.devicePixelRatio();
+  if (ratio == 1.0) {
+    return {area.x(), area.y(), area.width(), area.height()};
+  }
+  const auto axis = [ratio](int start, int length, int corner) {
+    const int from = start - corner;
+    // Device offsets n with qRound(n / ratio) == from lie in
+    // [ratio (from - 1/2), ratio (from + 1/2)); lengths likewise.
+    const auto nearest = static_cast<int>(std::ceil(ratio * (from + 0.5))) - 1;
+    const auto farthest = static_cast<int>(std::ceil(ratio * (from - 0.5))) +
+                          static_cast<int>(std::ceil(ratio * (length - 0.5)));
+    const int shift = ToScreenDevicePixels(corner, ratio);
+    const int low = shift + std::max(0, nearest);
+    return std::pair{low, std::max(0, shift + farthest - low)};
+  };
+  const auto [left, width] = axis(area.x(), area.width(), origin.x());
+  const auto [top, height] = axis(area.y(), area.height(), origin.y());
+  return {left, top, width, height};
+}
 
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
 // Which bars show, and where they stand, is the form's scroll model's to
 // say; the scroll area draws them and reports what the user does.
+//
+// The form's sizes are logical pixels; the window maps them to Qt's by the
+// scale of the screen it stands on, for itself and for its controls.
 class FormWindow final : public QScrollArea {
  public:
-  explicit FormWindow(TForm& form) : form_(form), client_(new QWidget) {
+  explicit FormWindow(TForm& form) : form_(form), client_(new QWidget), scale_(ScaleOn(screen())) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,13 +103,15 @@ class FormWindow final : public QScrollArea {
     }
     for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
       QScrollBar* bar = Bar(axis);
-      bar->setSingleStep(forms::detail::TScrollModel::kLineStep);
       QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
-        forms::detail::DispatchEvent(&form_,
-                                     [this, axis, position] { form_.ScrollTo(axis, position); });
+        forms::detail::DispatchEvent(
+            &form_, [this, axis, position] { form_.ScrollTo(axis, scale_.ToLogical(position)); });
       });
     }
+    SetLineSteps();
   }
+
+  [[nodiscard]] const TToolkitScale& Scale() const { return scale_; }
 
   [[nodiscard]] QScrollBar* Bar(TScrollAxis axis) const {
     return axis == TScrollAxis::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -74,19 +131,57 @@ class FormWindow final : public QScrollArea {
     }
     // The scroll area takes its bars' ranges from this size at once: the
     // extent less the page, as the model has it.
-    if (client_->size() != QSize(horizontal.Extent, vertical.Extent)) {
-      client_->resize(horizontal.Extent, vertical.Extent);
+    const QSize extent(scale_.ToToolkit(horizontal.Extent), scale_.ToToolkit(vertical.Extent));
+    if (client_->size() != extent) {
+      client_->resize(extent);
     }
-    horizontalScrollBar()->setValue(horizontal.Position);
-    verticalScrollBar()->setValue(vertical.Position);
+    for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+      // A bar that already stands where the model says, to the logical
+      // pixel, stays: moved by rounding, it would report a new position.
+      QScrollBar* bar = Bar(axis);
+      const int position = model.Axis(axis).Position;
+      if (scale_.ToLogical(bar->value()) != position) {
+        bar->setValue(scale_.ToToolkit(position));
+      }
+    }
   }
 
   QWidget& Client() const { return *client_; }
+
+  // Before the window is shown: it follows its screen's density from here.
+  void Showing() {
+    FollowScreen();
+    Rescale();
+  }
 
   void SetOuterBounds(const TRect& bounds) {
     outer_ = bounds;
     FitOuterBounds();
     frameUnknown_ = windowHandle() == nullptr || windowHandle()->frameMargins().isNull();
+  }
+
+  // In logical pixels. Where Qt's pixels are larger than logical ones, more
+  // than one logical value maps to the same: one that stands as it was set
+  // reads back as it was set.
+  [[nodiscard]] TRect OuterBounds() const {
+    const TRect toolkit = ToRect(frameGeometry());
+    const TRect set = scale_.ToToolkitWindow(outer_);
+    TRect logical = scale_.ToLogical(toolkit);
+    const auto keep = [](int& value, int toolkitValue, int setToolkit, int setLogical) {
+      if (toolkitValue == setToolkit) {
+        value = setLogical;
+      }
+    };
+    keep(logical.Left, toolkit.Left, set.Left, outer_.Left);
+    keep(logical.Top, toolkit.Top, set.Top, outer_.Top);
+    keep(logical.Width, toolkit.Width, set.Width, outer_.Width);
+    keep(logical.Height, toolkit.Height, set.Height, outer_.Height);
+    return logical;
+  }
+
+  void SetFormFont(const TFont& font) {
+    font_ = font;
+    setFont(ToQFont(font_, scale_));
   }
 
  protected:
@@ -108,7 +203,7 @@ class FormWindow final : public QScrollArea {
 
   void closeEvent(QCloseEvent* event) override {
     event->accept();
-    forms::detail::DispatchEvent(&form_, [this] { form_.DoClose(); });
+    forms::detail::DispatchEvent(&form_, [this] { form_.Close(); });
   }
 
   bool event(QEvent* event) override {
@@ -129,6 +224,10 @@ class FormWindow final : public QScrollArea {
           frameUnknown_ = false;
           FitOuterBounds();
         }
+        break;
+      case QEvent::ScreenChangeInternal:
+        FollowScreen();
+        Rescale();
         break;
       case QEvent::WindowStateChange:
         // Restored from minimised: the keyboard goes back to the button.
@@ -153,16 +252,53 @@ class FormWindow final : public QScrollArea {
   void FitOuterBounds() {
     const QMargins margins =
         windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    resize(std::max(1, outer_.Width - margins.left() - margins.right()),
-           std::max(1, outer_.Height - margins.top() - margins.bottom()));
+    const TRect outer = scale_.ToToolkitWindow(outer_);
+    resize(std::max(1, outer.Width - margins.left() - margins.right()),
+           std::max(1, outer.Height - margins.top() - margins.bottom()));
     // A top-level widget's position is that of its frame.
-    move(outer_.Left, outer_.Top);
+    move(outer.Left, outer.Top);
+  }
+
+  void SetLineSteps() {
+    for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+      Bar(axis)->setSingleStep(
+          std::max(1, scale_.ToToolkit(forms::detail::TScrollModel::kLineStep)));
+    }
+  }
+
+  // Follows the density of the screen the window stands on, which may
+  // change while it stays there (the X resources' Xft.dpi, say).
+  void FollowScreen() {
+    QObject::disconnect(densityFollowed_);
+    if (QScreen* current = screen()) {
+      densityFollowed_ = QObject::connect(current, &QScreen::logicalDotsPerInchChanged, this,
+                                          [this] { Rescale(); });
+    }
+  }
+
+  // The window is drawn at another scale: it keeps its logical size, and
+  // its controls their logical places and fonts.
+  void Rescale() {
+    const TToolkitScale scale = ScaleOn(screen());
+    if (scale == scale_) {
+      return;
+    }
+    const TSize logical = scale_.ToLogical(TSize{width(), height()});
+    scale_ = scale;
+    SetLineSteps();
+    setFont(ToQFont(font_, scale_));
+    forms::detail::DispatchEvent(&form_, [this] { form_.DensityChanged(); });
+    resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
+    Apply(form_.Scrolling());
   }
 
   TForm& form_;
   QWidget* client_;
+  TToolkitScale scale_;
+  TFont font_;
   TRect outer_;
   bool frameUnknown_ = true;
+  QMetaObject::Connection densityFollowed_;
 };
 
 class FormPeer final : public forms::detail::FormPeer {
@@ -177,48 +313,53 @@ class FormPeer final : public forms::detail::FormPeer {
     window_->viewport()->setPalette(palette);
   }
 
-  void SetFont(const TFont& font) override { window_->setFont(ToQFont(font)); }
+  void SetFont(const TFont& font) override { window_->SetFormFont(font); }
 
   void SetOuterBounds(const TRect& bounds) override { window_->SetOuterBounds(bounds); }
 
-  [[nodiscard]] TRect OuterBounds() const override {
-    const QRect frame = window_->frameGeometry();
-    return {frame.x(), frame.y(), frame.width(), frame.height()};
-  }
+  [[nodiscard]] TRect OuterBounds() const override { return window_->OuterBounds(); }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Qt gives screens in device-independent pixels, the form's own.
     std::vector<TRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
-      const QRect area = screen->availableGeometry();
-      areas.push_back({area.x(), area.y(), area.width(), area.height()});
+      areas.push_back(DeviceAvailableArea(*screen));
     }
     return areas;
   }
 
+  // The window's outer corner and size go to Qt at the scale of the screen
+  // it stands on, and Qt maps them on by that screen's ratio.
+  [[nodiscard]] int ToDevicePixels(int logical) const override {
+    const QScreen* screen = window_->screen();
+    return ToScreenDevicePixels(ScaleOn(screen).ToToolkit(logical),
+                                screen != nullptr ? screen->devicePixelRatio() : 1.0);
+  }
+
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {
     // The scroll area has no frame: its whole inside is the client area.
-    return {window_->width(), window_->height()};
+    return window_->Scale().ToLogical(TSize{window_->width(), window_->height()});
   }
 
   [[nodiscard]] TSize ScrollBarThickness() const override {
     // What the scroll area gives a bar that shows.
-    return {window_->verticalScrollBar()->sizeHint().width(),
-            window_->horizontalScrollBar()->sizeHint().height()};
+    return window_->Scale().ToLogical(TSize{window_->verticalScrollBar()->sizeHint().width(),
+                                            window_->horizontalScrollBar()->sizeHint().height()});
   }
 
   void ApplyScroll(const forms::detail::TScrollModel& model) override { window_->Apply(model); }
 
+  // In logical pixels: the font at its logical height. Only a substituted
+  // face makes it differ from the designed height.
   [[nodiscard]] int TextHeight(const TFont& font) const override {
     return LineHeight(ToQFont(font));
   }
 
-  [[nodiscard]] int ScreenPixelsPerInch() const override {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
-  }
+  // The forms' pixels are logical at every density: the window maps them
+  // to Qt's, so the form's fonts need no adjusting.
+  [[nodiscard]] int ScreenPixelsPerInch() const override { return 96; }
 
   void Show() override {
+    window_->Showing();
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -228,12 +369,12 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
 
-  std::unique_ptr<forms::detail::ControlPeer> CreateLabel() override {
-    return CreateLabelPeer(window_->Client());
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
+    return CreateLabelPeer(window_->Client(), window_->Scale());
   }
 
   std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {
-    return CreateButtonPeer(button, window_->Client());
+    return CreateButtonPeer(button, window_->Client(), window_->Scale());
   }
 
  private:

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPalette>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -11,21 +12,32 @@
 
 namespace forms::qt {
 
-QFont ToQFont(const TFont& font) {
+forms::detail::TToolkitScale ScaleOn(const QScreen* screen) {
+  if (screen == nullptr) {
+    return {};
+  }
+  // Qt reports its logical density: the screen's, over whatever part of it
+  // Qt's own scaling has taken as its device pixel ratio.
+  const qreal ratio = screen->devicePixelRatio();
+  return {screen->logicalDotsPerInchY() * ratio, ratio};
+}
+
+QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale) {
   QFont result(ToQString(font.Name));
-  if (font.Height < 0) {
+  const int height = scale.FontToToolkit(font.Height);
+  if (height < 0) {
     // A negative height is the character height without internal leading:
     // what Qt calls the pixel size.
-    result.setPixelSize(-font.Height);
+    result.setPixelSize(-height);
   } else {
     // A positive height is the whole cell; pick the pixel size whose line
     // height comes closest to it.
-    result.setPixelSize(font.Height);
+    result.setPixelSize(height);
     const qreal cell = QFontMetricsF(result).height();
     if (cell > 0) {
       // In floating point: the square of a scaled-up height passes the int
       // range, and so may the quotient.
-      const double size = static_cast<double>(font.Height) * font.Height / cell;
+      const double size = static_cast<double>(height) * height / cell;
       constexpr double kLargest = std::numeric_limits<int>::max();
       result.setPixelSize(static_cast<int>(std::lround(std::clamp(size, 1.0, kLargest))));
     }

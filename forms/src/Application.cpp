@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "EventDelivery.h"
 #include "Layout.h"
 #include "Peers.h"
 
@@ -166,7 +167,7 @@ void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexce
   // shows; should that fail as well, the handler's failure is the one told.
   if (!TLayoutDeferral::Active()) {
     try {
-      TForm::LayOutPending();
+      TLayoutQueue::LayOutQueuedForms();
     } catch (...) {
     }
   }

@@ -1,33 +1,26 @@
 #include "ClassRegistry.h"
 
-#include <array>
-#include <utility>
-
-#include "forms/Button.h"
-#include "forms/Label.h"
+#include "forms/Control.h"
 
 namespace forms::detail {
 
 namespace {
 
-using TFactory = std::unique_ptr<TControl> (*)(TForm&);
-
-template <class Control>
-std::unique_ptr<TControl> Make(TForm& form) {
-  return std::make_unique<Control>(form);
-}
-
-constexpr std::array<std::pair<std::string_view, TFactory>, 2> kClasses{{
-    {"TButton", &Make<TButton>},
-    {"TLabel", &Make<TLabel>},
-}};
+// Set before any dynamic initialisation, so that a class may register from
+// any file's.
+constinit const TControlClass* registeredClasses = nullptr;
 
 }  // namespace
 
+TControlClass::TControlClass(std::string_view name, TFactory make) noexcept
+    : name_(name), make_(make), next_(registeredClasses) {
+  registeredClasses = this;
+}
+
 std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form) {
-  for (const auto& [name, make] : kClasses) {
-    if (name == className) {
-      return make(form);
+  for (const TControlClass* entry = registeredClasses; entry != nullptr; entry = entry->next_) {
+    if (entry->name_ == className) {
+      return entry->make_(form);
     }
   }
   return nullptr;

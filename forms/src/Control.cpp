@@ -120,12 +120,18 @@ void TControl::Loaded() {
   RequestAdjustSize();
 }
 
+void TControl::DensityChanged() {
+  peer_->SetBounds({left_, top_, width_, height_});
+  peer_->SetFont(font_);
+  RequestAdjustSize();
+}
+
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
   parent_.RequestLayout();
 }
 
-void TControl::LayOut() {
+void TControl::AdjustPendingSize() {
   if (adjustPending_) {
     AdjustSize();
     adjustPending_ = false;

@@ -4,25 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "ClassRegistry.h"
+#include "FormReader.h"
 #include "Layout.h"
 #include "Peers.h"
 #include "Placement.h"
-#include "PropertyTable.h"
 #include "PropertyValues.h"
 #include "ScrollModel.h"
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Control.h"
 #include "forms/FormDescription.h"
-#include "forms/Label.h"
 
 namespace {
 
 using forms::detail::TScrollAxis;
-
-// The head of the queue of forms waiting for their layout.
-TForm* queuedForms = nullptr;
 
 // Resets a flag of the form (loading, laying out) on every way out.
 class FlagScope {
@@ -46,19 +41,6 @@ void TControlScrollBar::SetPosition(int position) { form_.ScrollTo(axis_, positi
 
 bool TControlScrollBar::IsScrollBarVisible() const { return form_.Scrolling().Axis(axis_).Visible; }
 
-forms::detail::TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
-  --depth_;
-  if (depth_ > 0) {
-    return;
-  }
-  if (std::uncaught_exceptions() > uncaught_) {
-    // The event failed; its failure is the one to report. What it left to
-    // lay out waits for the next layout.
-    return;
-  }
-  TForm::LayOutPending();
-}
-
 TForm::TForm(TComponent* owner)
     : TComponent(owner),
       peer_(Application->Peer().CreateForm(*this)),
@@ -70,22 +52,11 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
-  Unqueue();
+  forms::detail::TLayoutQueue::Remove(*this);
   // The controls' native widgets live inside the form's window: they go
   // first.
   controls_.clear();
   DestroyComponents();
-}
-
-void TForm::Unqueue() noexcept {
-  for (TForm** link = &queuedForms; *link != nullptr; link = &(*link)->nextQueued_) {
-    if (*link == this) {
-      *link = nextQueued_;
-      break;
-    }
-  }
-  nextQueued_ = nullptr;
-  layoutQueued_ = false;
 }
 
 void TForm::SetCaption(std::string caption) {
@@ -147,8 +118,9 @@ void TForm::Show() {
     // see it there: then on the nearest screen.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
-    const forms::detail::TRect placed =
-        forms::detail::PlaceOnScreen(designed, peer_->AvailableScreenAreas());
+    const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
+        designed, peer_->AvailableScreenAreas(),
+        [this](int logical) { return peer_->ToDevicePixels(logical); });
     if (placed.Left != designed.Left || placed.Top != designed.Top) {
       SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
     }
@@ -165,16 +137,12 @@ void TForm::FocusActiveControl() {
 
 void TForm::Close() {
   peer_->Hide();
-  DoClose();
-}
-
-bool TForm::Visible() const { return peer_->Visible(); }
-
-void TForm::DoClose() {
   if (Application->MainForm() == this) {
     Application->Terminate();
   }
 }
+
+bool TForm::Visible() const { return peer_->Visible(); }
 
 void TForm::RegisterControl(TControl& control) { controls_.push_back(&control); }
 
@@ -190,21 +158,7 @@ void TForm::RequestLayout() {
     LayOut();
     return;
   }
-  if (!layoutQueued_) {
-    layoutQueued_ = true;
-    nextQueued_ = queuedForms;
-    queuedForms = this;
-  }
-}
-
-void TForm::LayOutPending() {
-  while (queuedForms != nullptr) {
-    TForm& form = *queuedForms;
-    // Out of the queue first: a layout that fails is asked for again by
-    // whatever changes next, and a form's layout never waits on another's.
-    form.Unqueue();
-    form.LayOut();
-  }
+  forms::detail::TLayoutQueue::Add(*this);
 }
 
 void TForm::LayOut() {
@@ -212,7 +166,7 @@ void TForm::LayOut() {
   // follow the area the controls cover, once.
   const FlagScope layingOut(layingOut_);
   for (TControl* control : controls_) {
-    control->LayOut();
+    control->AdjustPendingSize();
   }
   UpdateScroll();
 }
@@ -235,6 +189,12 @@ void TForm::ClientResized() {
   }
 }
 
+void TForm::DensityChanged() {
+  for (TControl* control : controls_) {
+    control->DensityChanged();
+  }
+}
+
 void TForm::ScrollTo(TScrollAxis axis, int position) {
   if (scroll_->SetPosition(axis, position)) {
     peer_->ApplyScroll(*scroll_);
@@ -253,10 +213,7 @@ void TForm::Wheel(int delta, bool sideways, int linesPerNotch) {
 }
 
 void TForm::ReadResource(const TPublishedBinding& published) {
-  std::string resource = published.ClassName();
-  std::transform(resource.begin(), resource.end(), resource.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  const std::string resource = forms::detail::DescriptionResourceName(published.ClassName());
   const std::string text = Application->Peer().LoadTextResource(resource);
   ReadDescription(text, resource, published);
 }
@@ -265,21 +222,7 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
                             const TPublishedBinding& published) {
   {
     const FlagScope loading(loading_);
-    const TObjectDescription root = ParseFormDescription(text, source);
-    if (root.ClassName != published.ClassName()) {
-      throw EFormDescriptionError(source, root.Position,
-                                  "the description is of class '" + root.ClassName +
-                                      "', the form of class '" + published.ClassName() + "'");
-    }
-    SetName(root.Name);
-    ReadObject(root, source, published);
-    for (const auto& field : published.Fields()) {
-      if (FindComponent(field.Name) == nullptr) {
-        throw EFormDescriptionError(source, root.Position,
-                                    "the published field '" + field.Name + "' of " +
-                                        published.ClassName() + " has no component");
-      }
-    }
+    forms::detail::BindDescription(*this, ParseFormDescription(text, source), source, published);
     ApplyScaling();
     // The widgets get their fonts once, as they stand now; each caption is
     // measured once, in them, by the layout below.
@@ -289,120 +232,6 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
     }
   }
   LayOut();
-}
-
-void TForm::ReadObject(const TObjectDescription& object, std::string_view source,
-                       const TPublishedBinding& published) {
-  const auto fail = [&](TSourcePosition position, const std::string& problem) {
-    throw EFormDescriptionError(source, position, problem);
-  };
-
-  // Sets one property through `set`, which answers false for a name it does
-  // not know; a value that does not suit is reported where the value stands.
-  const auto apply = [&](const TPropertyAssignment& property, std::string_view kind,
-                         std::string_view className, const auto& set) {
-    try {
-      if (!set()) {
-        fail(property.Position, std::string("unknown ") + std::string(kind) + " '" + property.Name +
-                                    "' of " + std::string(className));
-      }
-    } catch (const EPropertyValueError& error) {
-      fail(property.Value.Position, property.Name + ": " + error.what());
-    }
-  };
-
-  for (const TPropertyAssignment& property : object.Properties) {
-    apply(property, "property", object.ClassName,
-          [&] { return SetPublishedProperty(property.Name, property.Value); });
-  }
-
-  for (const TObjectDescription& child : object.Children) {
-    if (child.Name == Name() || FindComponent(child.Name) != nullptr) {
-      fail(child.Position, "a second component named '" + child.Name + "'");
-    }
-    std::unique_ptr<TControl> created = forms::detail::CreateControl(child.ClassName, *this);
-    if (!created) {
-      fail(child.Position, "unknown class '" + child.ClassName + "'");
-    }
-    created->SetName(child.Name);
-    TControl& control = Own(std::move(created));
-
-    const TPublishedBinding::TField* field = published.FindField(child.Name);
-    if (field == nullptr) {
-      fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName());
-    }
-    if (!field->Assign(control)) {
-      fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName() +
-                               " does not hold a " + child.ClassName);
-    }
-
-    for (const TPropertyAssignment& property : child.Properties) {
-      if (!property.Name.starts_with("On")) {
-        apply(property, "property", child.ClassName,
-              [&] { return control.SetPublishedProperty(property.Name, property.Value); });
-        continue;
-      }
-      apply(property, "event", child.ClassName, [&] {
-        const std::string& handlerName = property.Value.AsIdentifier();
-        const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
-        if (method == nullptr) {
-          fail(property.Value.Position,
-               "no published method '" + handlerName + "' in " + published.ClassName());
-        }
-        return control.SetPublishedEvent(property.Name, method->Handler);
-      });
-    }
-
-    if (!child.Children.empty()) {
-      fail(child.Children.front().Position,
-           "a " + child.ClassName + " cannot hold other components");
-    }
-  }
-}
-
-bool TForm::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
-  return FormProperties().Set(*this, name, value);
-}
-
-const forms::detail::TPropertyTable& TForm::FormProperties() {
-  using forms::detail::TPropertyTable;
-  const auto positive = [](const TPropertyValue& value, const char* what) {
-    const int number = value.AsInteger();
-    if (number <= 0) {
-      throw EPropertyValueError(std::string(what) + " must be greater than 0");
-    }
-    return number;
-  };
-  static const TPropertyTable table =
-      forms::detail::AddTextProperties<TForm>(
-          forms::detail::AddBoundsProperties<TForm>(
-              TPropertyTable(), 1,
-              [](const TForm& form) {
-                return forms::detail::TRect{form.left_, form.top_, form.width_, form.height_};
-              }))
-          .Add<TForm>("Color",
-                      [](TForm& form, const TPropertyValue& value) {
-                        form.SetColor(forms::detail::ColorFromValue(value));
-                      })
-          .Add<TForm>("AutoScroll",
-                      [](TForm& form, const TPropertyValue& value) {
-                        form.SetAutoScroll(value.AsBoolean());
-                      })
-          .Add<TForm>(
-              "Scaled",
-              [](TForm& form, const TPropertyValue& value) { form.scaled_ = value.AsBoolean(); })
-          // The order of a creation event against construction; this layer
-          // runs no creation events, so there is nothing for it to order.
-          .Add<TForm>("OldCreateOrder",
-                      [](TForm&, const TPropertyValue& value) { (void)value.AsBoolean(); })
-          .Add<TForm>("PixelsPerInch",
-                      [positive](TForm& form, const TPropertyValue& value) {
-                        form.pixelsPerInch_ = positive(value, "PixelsPerInch");
-                      })
-          .Add<TForm>("TextHeight", [positive](TForm& form, const TPropertyValue& value) {
-            form.textHeight_ = positive(value, "TextHeight");
-          });
-  return table;
 }
 
 void TForm::ApplyScaling() {

@@ -1,11 +1,20 @@
 #include "forms/Label.h"
 
+#include "ClassRegistry.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
-TLabel::TLabel(TForm& parent) : TControl(parent) { AttachPeer(parent.Peer().CreateLabel()); }
+namespace {
+const forms::detail::TControlClass labelClass("TLabel", &forms::detail::MakeControl<TLabel>);
+}  // namespace
+
+TLabel::TLabel(TForm& parent) : TControl(parent) {
+  std::unique_ptr<forms::detail::LabelPeer> peer = parent.Peer().CreateLabel();
+  labelPeer_ = peer.get();
+  AttachPeer(std::move(peer));
+}
 
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
@@ -13,11 +22,12 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::AdjustSize() {
-  if (!autoSize_) {
-    return;
+  // Measured whether or not the label fits itself to it: the label paints
+  // what was measured.
+  const forms::detail::TSize size = labelPeer_->MeasureText();
+  if (autoSize_) {
+    SetBounds(Left(), Top(), size.Width, size.Height);
   }
-  const forms::detail::TSize size = Peer().MeasureText();
-  SetBounds(Left(), Top(), size.Width, size.Height);
 }
 
 const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {

@@ -1,8 +1,27 @@
 #pragma once
 
+// When the forms lay out: once an event is over, however many of their
+// controls it changed.
+
 #include <exception>
 
+class TForm;
+
 namespace forms::detail {
+
+// The forms waiting for their layout. They are linked through themselves,
+// so that asking for a layout cannot fail.
+class TLayoutQueue {
+ public:
+  // Queues `form` unless it waits already.
+  static void Add(TForm& form) noexcept;
+  static void Remove(TForm& form) noexcept;
+  // Lays out every form that waits, each once.
+  static void LayOutQueuedForms();
+
+ private:
+  static inline TForm* head_ = nullptr;
+};
 
 // While one of these lives, the forms' layout waits: captions and fonts
 // that change only mark their form, and the forms lay out once, when the

@@ -1,8 +1,10 @@
 #pragma once
 
 // The seam between the toolkit-neutral forms layer and a back end. Every
-// back end implements these three interfaces, in files of the same names:
-// ApplicationPeer.cpp, FormPeer.cpp, LabelPeer.cpp, ButtonPeer.cpp.
+// back end implements the peers below, each in a file of its name:
+// ApplicationPeer.cpp, FormPeer.cpp, LabelPeer.cpp, ButtonPeer.cpp. How a
+// failure inside the toolkit's events is caught and told is in
+// EventDelivery.h.
 //
 // Coordinates are the forms' pixels. Control bounds are in the form's
 // scrollable client area, unscrolled: a back end that scrolls by moving
@@ -13,7 +15,6 @@
 // form's TScrollModel; a control's size comes from the core's layout pass,
 // which asks the control's peer to measure its text once per change.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,6 @@
 
 class TForm;
 class TButton;
-class TObject;
 
 namespace forms::detail {
 
@@ -43,6 +43,11 @@ class ControlPeer {
   virtual void SetText(std::string_view utf8) = 0;
   virtual void AppendText(std::string_view utf8) = 0;
   virtual void SetFont(const TFont& font) = 0;
+};
+
+// A control whose size follows its text.
+class LabelPeer : public ControlPeer {
+ public:
   // The size the control's text takes on one line in its current font: its
   // advance width and the font's line height. A control measures only what
   // changed since it was last asked; should measuring fail, what it shows
@@ -72,8 +77,10 @@ class FormPeer {
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
   // Each screen's area left to windows (the screen less its panels or task
-  // bar), in the coordinates of SetOuterBounds.
+  // bar), in device pixels, and how SetOuterBounds maps a coordinate or a
+  // length of the outer rectangle onto them.
   [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
+  [[nodiscard]] virtual int ToDevicePixels(int logical) const = 0;
   // The client area as it would be with no scroll bar shown, and the room
   // a vertical bar takes across (Width) and a horizontal one down (Height).
   // When either changes, the window calls TForm::ClientResized.
@@ -92,7 +99,7 @@ class FormPeer {
   virtual void Hide() = 0;
   [[nodiscard]] virtual bool Visible() const = 0;
 
-  virtual std::unique_ptr<ControlPeer> CreateLabel() = 0;
+  virtual std::unique_ptr<LabelPeer> CreateLabel() = 0;
   virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
 };
 
@@ -126,40 +133,5 @@ class ApplicationPeer {
 
 // Made by the back end chosen at build time.
 std::unique_ptr<ApplicationPeer> CreateApplicationPeer();
-
-// Runs an event handler on behalf of the toolkit. Whatever it throws stops
-// here and goes to the application's exception report, so that no
-// exception unwinds through the toolkit's own frames.
-void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
-
-// Brackets the toolkit's delivery of one event to the program's windows,
-// whatever the event (paint, accessibility query, scroll bar, ...). A
-// back end delivers each event through GuardedDelivery below. The failure is reported once the
-// outermost delivery has ended, so that an error box never opens in the middle of a paint or of
-// another event that is still being handled; only the first failure of such a delivery is kept.
-class TEventGuard {
- public:
-  TEventGuard() noexcept;
-  TEventGuard(const TEventGuard&) = delete;
-  TEventGuard& operator=(const TEventGuard&) = delete;
-  ~TEventGuard();
-
-  // To be called from inside a catch block; the report names the
-  // application as the failure's sender.
-  void Failed() noexcept;
-};
-
-// Delivers one event through `deliver` inside a TEventGuard: what it throws
-// goes to the application's report, and the toolkit is answered `failed`.
-template <class Result, class Deliver>
-Result GuardedDelivery(const Deliver& deliver, Result failed) noexcept {
-  TEventGuard guard;
-  try {
-    return deliver();
-  } catch (...) {
-    guard.Failed();
-    return failed;
-  }
-}
 
 }  // namespace forms::detail

@@ -1,4 +1,4 @@
-#include "Backend.h"  // windows.h, which commctrl.h needs first
+#include "Unicode.h"  // windows.h, which commctrl.h needs first
 
 #include <commctrl.h>
 
@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "Backend.h"
+#include "WindowClass.h"
 
 namespace forms::win32 {
 namespace {

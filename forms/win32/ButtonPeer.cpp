@@ -2,7 +2,12 @@
 #include <string>
 
 #include "Backend.h"
+#include "ChildControl.h"
 #include "Dpi.h"
+#include "EventDelivery.h"
+#include "Graphics.h"
+#include "MessageGuard.h"
+#include "Unicode.h"
 #include "forms/Button.h"
 
 namespace forms::win32 {
@@ -51,11 +56,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   void SetFont(const TFont& font) override {
     font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
-  }
-
-  [[nodiscard]] forms::detail::TSize MeasureText() override {
-    return window_.Area().Scale().ToLogical(
-        forms::win32::MeasureText(font_.Handle(), WindowText(window_.Handle())));
   }
 
   void SetFocus() override { ::SetFocus(window_.Handle()); }

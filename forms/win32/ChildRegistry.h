@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Backend.h"
+#include "ChildControl.h"
 #include "Dpi.h"
 
 namespace forms::win32 {

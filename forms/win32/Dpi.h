@@ -4,7 +4,9 @@
 // window works in its screen's device pixels; this maps one to the other
 // by the window's own density.
 
-#include "Backend.h"
+#include <windows.h>
+
+#include "Geometry.h"
 
 namespace forms::win32 {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "EventDelivery.h"
+#include "MessageGuard.h"
+#include "WindowClass.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
@@ -153,7 +156,10 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
-  forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+  forms::detail::DispatchEvent(&form_, [this] {
+    form_.DensityChanged();
+    form_.ClientResized();
+  });
   InvalidateRect(handle_, nullptr, TRUE);
 }
 

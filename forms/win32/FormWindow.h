@@ -8,9 +8,11 @@
 
 #include <array>
 
-#include "Backend.h"
+#include "ChildControl.h"
 #include "ChildRegistry.h"
 #include "Dpi.h"
+#include "Graphics.h"
+#include "Handles.h"
 #include "ScrollModel.h"
 
 class TForm;

@@ -1,7 +1,10 @@
+#include "Graphics.h"
+
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
-#include "Backend.h"
+#include "Unicode.h"
 
 namespace forms::win32 {
 
@@ -35,17 +38,6 @@ UniqueFont CreateNativeFont(const TFont& font) {
     throw std::runtime_error("Windows could not create the font '" + font.Name + "'");
   }
   return created;
-}
-
-forms::detail::TSize MeasureText(HFONT font, std::wstring_view text) {
-  const MeasuringContext context(font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(context.Handle(), &metrics);
-  SIZE extent{};
-  if (!text.empty()) {
-    GetTextExtentPoint32W(context.Handle(), text.data(), static_cast<int>(text.size()), &extent);
-  }
-  return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
 }
 
 }  // namespace forms::win32

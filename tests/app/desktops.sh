@@ -190,6 +190,36 @@ sleep 0.5
 expect_press "minimise, restore, then Enter" key --clearmodifiers Return
 close_program
 
+# --- small screens at 120 and 144 dpi: every device pixel on the screen ------
+# The designed place is off each screen's right edge; at these densities a
+# logical position rounds to a device one, and the window as drawn must
+# still lie inside the area left to windows, its right edge near the edge.
+small_screens=("640x480 120" "800x600 144" "1024x768 144")
+$windows && small_screens=("1024x768 144" "640x480 144" "800x600 120")
+for screen in "${small_screens[@]}"; do
+  read -r size dpi <<<"$screen"
+  desktop_session "$size" "$dpi"
+  start_program
+  read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+  read -r area_left area_top area_width area_height \
+    <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)"
+  right=$((left + width))
+  bottom=$((top + height))
+  echo "on $size at $dpi dpi: outer rectangle $left,$top to $right,$bottom," \
+    "work area $area_left,$area_top ${area_width}x${area_height}"
+  if [ "$left" -lt "$area_left" ] || [ "$top" -lt "$area_top" ] ||
+    [ "$right" -gt $((area_left + area_width)) ] || [ "$bottom" -gt $((area_top + area_height)) ]; then
+    fail "on $size at $dpi dpi the window $left,$top to $right,$bottom passes the work area's edge"
+  fi
+  # Short of the right edge by less than a logical pixel's step (and the
+  # pixel Qt's rounded area leaves unknown), or by wine's thinner frame.
+  slack=3
+  if $windows; then slack=10; fi
+  [ $((area_left + area_width - right)) -le "$slack" ] ||
+    fail "on $size at $dpi dpi the right edge is $right, more than $slack from the work area's"
+  close_program
+done
+
 # --- 144 dpi: 186x271 logical pixels, 279x407 device pixels, all in view -----
 desktop_session 1920x1080 144
 start_program

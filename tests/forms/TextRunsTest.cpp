@@ -180,13 +180,133 @@ TEST(TextRuns, PaintingStaysWithinATextShorterThanItsRuns) {
   EXPECT_EQ(drawn.back().Start + drawn.back().Length, 300U);
 }
 
-TEST(TextRuns, OnlyTheRunsThatShowArePainted) {
+// Runs of 256 digits, 2560 pixels each, painted for the area [left, right]:
+// a run that reaches into it by as little as its edge is painted.
+struct ShowingCase {
+  const char* name;
+  double left;
+  double right;
+  std::vector<std::size_t> starts;
+};
+
+class TextRunsShowing : public ::testing::TestWithParam<ShowingCase> {};
+
+TEST_P(TextRunsShowing, OnlyTheRunsThatShowArePainted) {
+  const ShowingCase& c = GetParam();
   Runs runs;
   Measurer measure;
   runs.Update(Digits(2000), 0, std::ref(measure));
   std::vector<std::size_t> starts;
-  runs.ForEachShowing(5000, 5170, 2000, [&](const Runs::Run& run) { starts.push_back(run.Start); });
-  EXPECT_EQ(starts, (std::vector<std::size_t>{256, 512}));
+  runs.ForEachShowing(c.left, c.right, 2000,
+                      [&](const Runs::Run& run) { starts.push_back(run.Start); });
+  EXPECT_EQ(starts, c.starts);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRunsShowing,
+    ::testing::Values(ShowingCase{"AcrossTwoRuns", 5000, 5170, {256, 512}},
+                      ShowingCase{"ARunStartingAtTheRightEdge", 0, 2560, {0, 256}},
+                      ShowingCase{"ARunStartingJustPastTheRightEdge", 0, 2559.5, {0}},
+                      ShowingCase{"ARunEndingAtTheLeftEdge", 2560, 2600, {0, 256}},
+                      ShowingCase{"ARunEndingJustBeforeTheLeftEdge", 2560.5, 2600, {256}},
+                      ShowingCase{"PastTheLastRun", 20001, 30000, {}}),
+    [](const ::testing::TestParamInfo<ShowingCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// Where a run of 256 characters may end: 255 letters, then the characters
+// from position 255 on, the one at 256 being tried. A run never ends before
+// a character that belongs with the one before it: a whole text's run ends
+// a character earlier, and an append that reaches it takes the two into the
+// last run instead. Each range of such characters is tried at its first and
+// last member and just outside it.
+struct RunEndCase {
+  const char* name;
+  std::u16string from255;
+  bool belongsWithPrevious;
+};
+
+class TextRunsRunEnd : public ::testing::TestWithParam<RunEndCase> {};
+
+TEST_P(TextRunsRunEnd, ARunNeverEndsBeforeACharacterThatBelongsWithThePrevious) {
+  const RunEndCase& c = GetParam();
+  const std::u16string letters(255, u'a');
+  const std::u16string text = letters + c.from255 + u"zz";
+  Runs runs;
+  Measurer measure;
+  runs.Update(text, 0, std::ref(measure));
+  ASSERT_EQ(runs.Runs().size(), 2U);
+  EXPECT_EQ(runs.Runs()[1].Start, c.belongsWithPrevious ? 255U : 256U) << "measured whole";
+
+  Runs grown;
+  grown.Update(letters, 0, std::ref(measure));
+  grown.Update(letters + c.from255, letters.size(), std::ref(measure));
+  grown.Update(text, text.size() - 2, std::ref(measure));
+  ASSERT_EQ(grown.Runs().size(), 2U);
+  EXPECT_EQ(grown.Runs()[1].Start, c.belongsWithPrevious ? 257U : 256U) << "appended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextRunsRunEnd,
+    ::testing::Values(
+        // Surrogate pairs: U+1F400 is D83D DC00, U+1F600 D83D DE00, U+1F7FF D83D DFFF.
+        RunEndCase{"LowSurrogateDC00", u"\U0001F400", true},
+        RunEndCase{"LowSurrogateDE00", u"\U0001F600", true},
+        RunEndCase{"LowSurrogateDFFF", u"\U0001F7FF", true},
+        RunEndCase{"JustBelowTheLowSurrogates", u"e\U0010FC00", false},
+        RunEndCase{"JustAboveTheLowSurrogates", u"e\uE000", false},
+        RunEndCase{"BeforeCombiningDiacriticals", u"e\u02FF", false},
+        RunEndCase{"CombiningDiacriticalsFirst", u"e\u0300", true},
+        RunEndCase{"CombiningDiacriticalsLast", u"e\u036F", true},
+        RunEndCase{"AfterCombiningDiacriticals", u"e\u0370", false},
+        RunEndCase{"BeforeDiacriticalsExtended", u"e\u1AAF", false},
+        RunEndCase{"DiacriticalsExtendedFirst", u"e\u1AB0", true},
+        RunEndCase{"DiacriticalsExtendedLast", u"e\u1AFF", true},
+        RunEndCase{"AfterDiacriticalsExtended", u"e\u1B00", false},
+        RunEndCase{"BeforeDiacriticalsSupplement", u"e\u1DBF", false},
+        RunEndCase{"DiacriticalsSupplementFirst", u"e\u1DC0", true},
+        RunEndCase{"DiacriticalsSupplementLast", u"e\u1DFF", true},
+        RunEndCase{"AfterDiacriticalsSupplement", u"e\u1E00", false},
+        RunEndCase{"BeforeMarksForSymbols", u"e\u20CF", false},
+        RunEndCase{"MarksForSymbolsFirst", u"e\u20D0", true},
+        RunEndCase{"MarksForSymbolsLast", u"e\u20FF", true},
+        RunEndCase{"AfterMarksForSymbols", u"e\u2100", false},
+        RunEndCase{"BeforeHalfMarks", u"e\uFE1F", false},
+        RunEndCase{"HalfMarksFirst", u"e\uFE20", true},
+        RunEndCase{"HalfMarksLast", u"e\uFE2F", true},
+        RunEndCase{"AfterHalfMarks", u"e\uFE30", false}),
+    [](const ::testing::TestParamInfo<RunEndCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// What a measure from one width to another asks to repaint: the new text,
+// from two pixels before it (the last character before it may be drawn
+// further on for the one it pairs with), to a pixel past its end.
+struct ChangedSpanCase {
+  const char* name;
+  double before;
+  double after;
+  double from;
+  double to;
+};
+
+class ChangedSpanTable : public ::testing::TestWithParam<ChangedSpanCase> {};
+
+TEST_P(ChangedSpanTable, CoversTheChangeAndTheCharacterBeforeIt) {
+  const ChangedSpanCase& c = GetParam();
+  const forms::detail::ChangedSpan span(c.before, c.after);
+  EXPECT_DOUBLE_EQ(span.From, c.from);
+  EXPECT_DOUBLE_EQ(span.To, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedSpanTable,
+                         ::testing::Values(ChangedSpanCase{"Grown", 100, 120, 98, 121},
+                                           ChangedSpanCase{"Shrunk", 120, 100, 98, 121},
+                                           ChangedSpanCase{"Unchanged", 50, 50, 48, 51},
+                                           ChangedSpanCase{"FromEmpty", 0, 40, 0, 41},
+                                           ChangedSpanCase{"NeverLeftOfTheText", 1.5, 40, 0, 41}),
+                         [](const ::testing::TestParamInfo<ChangedSpanCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "search/SolutionSearch.h"
 
+#include "TripleSearch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,11 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Failures show the four numbers.
+void PrintTo(const TSolution& s, std::ostream* os) {
+  *os << '{' << s.Method1 << ", " << s.Method2 << ", " << s.Method3 << ", " << s.Total << '}';
+}
 
 namespace {
 
@@ -50,6 +57,100 @@ TEST(SearchSolutions, AFailingReportEndsTheSearchAndReachesTheCaller) {
     EXPECT_EQ(failure.token, 1007);
   }
   EXPECT_EQ(calls, 1);
+}
+
+// The loops on small problems whose solutions lie on the range's ends, where
+// a bound off by one, a loop counting down or loops in another order show.
+// An equation 0 = 0 holds for every triple, so a problem of two of them
+// reports the whole visit.
+using search_detail::TEquation;
+using search_detail::TProblem;
+
+constexpr TEquation kAlways{0, 0, 0, 0};
+
+template <TProblem problem>
+std::vector<TSolution> ReportedFor() {
+  std::vector<TSolution> reported;
+  search_detail::SearchTriples<problem>(
+      [&](const TSolution& solution) { reported.push_back(solution); });
+  return reported;
+}
+
+struct VisitCase {
+  const char* name;
+  std::vector<TSolution> (*search)();
+  std::vector<TSolution> reported;
+};
+
+class SearchTriplesTable : public ::testing::TestWithParam<VisitCase> {};
+
+TEST_P(SearchTriplesTable, ReportsEachSolutionInTheOrderOfTheVisit) {
+  EXPECT_EQ(GetParam().search(), GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchTriplesTable,
+    ::testing::Values(
+        VisitCase{"EveryTripleOnceXOutermostZInnermostCountingUp",
+                  ReportedFor<TProblem{kAlways, kAlways, 0, 1}>,
+                  {{0, 0, 0, 0},
+                   {0, 0, 1, 1},
+                   {0, 1, 0, 1},
+                   {0, 1, 1, 2},
+                   {1, 0, 0, 1},
+                   {1, 0, 1, 2},
+                   {1, 1, 0, 2},
+                   {1, 1, 1, 3}}},
+        VisitCase{"TheRangeStartsAtItsSmallestCount",
+                  ReportedFor<TProblem{kAlways, kAlways, 5, 6}>,
+                  {{5, 5, 5, 15},
+                   {5, 5, 6, 16},
+                   {5, 6, 5, 16},
+                   {5, 6, 6, 17},
+                   {6, 5, 5, 16},
+                   {6, 5, 6, 17},
+                   {6, 6, 5, 17},
+                   {6, 6, 6, 18}}},
+        VisitCase{
+            "OneValueInTheRange", ReportedFor<TProblem{kAlways, kAlways, 3, 3}>, {{3, 3, 3, 9}}},
+        // x = 4 and y = 4, z free: the largest count is in the range.
+        VisitCase{"SolutionsOnTheLargestCount",
+                  ReportedFor<TProblem{{1, 0, 0, 4}, {0, 1, 0, 4}, 0, 4}>,
+                  {{4, 4, 0, 8}, {4, 4, 1, 9}, {4, 4, 2, 10}, {4, 4, 3, 11}, {4, 4, 4, 12}}},
+        // x + y = 0 and z = 2: only the corner of smallest x and y.
+        VisitCase{"SolutionOnTheSmallestCount",
+                  ReportedFor<TProblem{{1, 1, 0, 0}, {0, 0, 1, 2}, 0, 2}>,
+                  {{0, 0, 2, 2}}},
+        // x + y + z = 6 and x = z, counts 0..3: met at x = 2 and x = 3.
+        VisitCase{"SolutionsInTheOrderMet",
+                  ReportedFor<TProblem{{1, 1, 1, 6}, {1, 0, -1, 0}, 0, 3}>,
+                  {{2, 2, 2, 6}, {3, 0, 3, 6}}},
+        VisitCase{"TheFirstEquationAloneIsNotEnough",
+                  ReportedFor<TProblem{kAlways, {1, 0, 0, 9}, 0, 3}>,
+                  {}},
+        VisitCase{"TheSecondEquationAloneIsNotEnough",
+                  ReportedFor<TProblem{{1, 0, 0, 9}, kAlways, 0, 3}>,
+                  {}}),
+    [](const ::testing::TestParamInfo<VisitCase>& param) { return std::string(param.param.name); });
+
+// The program's own range, with equations that every triple meets.
+constexpr TProblem kEveryTripleOfTheProgram{kAlways, kAlways,
+                                            search_detail::kProgramProblem.Smallest,
+                                            search_detail::kProgramProblem.Largest};
+
+TEST(SearchTriples, TheProgramsRangeIsZeroToAHundredInclusive) {
+  long visited = 0;
+  TSolution first{-1, -1, -1, -1};
+  TSolution last{};
+  search_detail::SearchTriples<kEveryTripleOfTheProgram>([&](const TSolution& solution) {
+    if (visited++ == 0) {
+      first = solution;
+    }
+    last = solution;
+  });
+  EXPECT_EQ(visited, 101L * 101L * 101L);
+  EXPECT_EQ(first, (TSolution{0, 0, 0, 0}));
+  EXPECT_EQ(last, (TSolution{100, 100, 100, 300}));
 }
 
 struct AppendCase {

@@ -58,10 +58,14 @@ class TControl : public TComponent {
   void ScaleBy(int multiplier, int divisor);
 
   // For the form: its font changed, and controls that follow it take it
-  // over; the description has been read; the layout pass runs.
+  // over; the description has been read; the layout pass runs, and a
+  // control whose text or font changed since the last one fits itself.
   void ParentFontChanged();
   void Loaded();
-  void LayOut();
+  void AdjustPendingSize();
+  // The window is drawn at another density: the control is placed and
+  // takes its font again, and measures its text anew at the next layout.
+  void DensityChanged();
 
  protected:
   explicit TControl(TForm& parent);

@@ -13,10 +13,10 @@ class TControl;
 class TForm;
 class TButton;
 struct TPropertyValue;
-struct TObjectDescription;
 
 namespace forms::detail {
 class FormPeer;
+class TLayoutQueue;
 class TPropertyTable;
 class TScrollModel;
 enum class TScrollAxis;
@@ -103,16 +103,16 @@ class TForm : public TComponent {
   // being handled is over, or at once outside of events.
   void RequestLayout();
   void ControlBoundsChanged();
-  // Lays out every form that asked for it.
-  static void LayOutPending();
 
-  // For the back ends: what the user did to the window.
-  void DoClose();
+  // For the back ends: what the user did to the window. Closing it is Close.
   // The window became active or was restored: the keyboard goes back to
   // the active control, the only place where it does anything.
   void FocusActiveControl();
   // The client area or the room the scroll bars take changed.
   void ClientResized();
+  // The window is drawn at another density: every control is placed, takes
+  // its font and measures its text again.
+  void DensityChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
   // The wheel turned by `delta` (1/120 of a notch, positive away from the
@@ -129,14 +129,15 @@ class TForm : public TComponent {
   }
 
  private:
+  friend class forms::detail::TLayoutQueue;
+
   [[nodiscard]] static const forms::detail::TPropertyTable& FormProperties();
   void ReadResource(const TPublishedBinding& published);
-  void ReadObject(const TObjectDescription& object, std::string_view source,
-                  const TPublishedBinding& published);
   void ApplyScaling();
+  // The layout pass: each control that changed fits itself, once; then the
+  // scroll bars follow the area the controls cover.
   void LayOut();
   void UpdateScroll();
-  void Unqueue() noexcept;
 
   std::unique_ptr<forms::detail::FormPeer> peer_;
   std::unique_ptr<forms::detail::TScrollModel> scroll_;
@@ -157,8 +158,7 @@ class TForm : public TComponent {
   bool loading_ = false;
   bool placed_ = false;
   bool layingOut_ = false;
-  // Forms waiting for their layout, linked through themselves so that
-  // asking for a layout cannot fail.
+  // The form's link in the queue of forms waiting for their layout.
   bool layoutQueued_ = false;
   TForm* nextQueued_ = nullptr;
   TControlScrollBar horzScrollBar_;

@@ -2,6 +2,10 @@
 
 #include "forms/Control.h"
 
+namespace forms::detail {
+class LabelPeer;
+}
+
 // A line of static text. With AutoSize on (the default) its size follows its
 // text in its own font, so it widens to the right as text is appended.
 class TLabel : public TControl {
@@ -15,5 +19,6 @@ class TLabel : public TControl {
   void AdjustSize() override;
 
  private:
+  forms::detail::LabelPeer* labelPeer_ = nullptr;  // owned as the control's peer
   bool autoSize_ = true;
 };

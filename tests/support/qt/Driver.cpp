@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "Backend.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 
@@ -26,6 +29,26 @@ QScrollArea* WindowOf(const TForm& form) {
     }
   }
   return nullptr;
+}
+
+// The form's logical pixels in Qt's, as the window maps them.
+forms::detail::TToolkitScale ScaleOf(const QWidget& window) {
+  return forms::qt::ScaleOn(window.screen());
+}
+
+// The widget of a control: the client widget's children are the form's
+// controls, in the order the form made them.
+QWidget* WidgetOf(const TControl& control) {
+  QScrollArea* window = WindowOf(control.Parent());
+  if (window == nullptr) {
+    return nullptr;
+  }
+  const auto& controls = control.Parent().Controls();
+  const auto at = std::find(controls.begin(), controls.end(), &control);
+  const QList<QWidget*> widgets =
+      window->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto index = static_cast<qsizetype>(at - controls.begin());
+  return at != controls.end() && index < widgets.size() ? widgets[index] : nullptr;
 }
 
 }  // namespace
@@ -67,13 +90,9 @@ TNativeScrollBar NativeScrollBar(TForm& form, TAxis axis) {
 }
 
 void ClickWithMouse(TControl& control) {
-  QScrollArea* window = WindowOf(control.Parent());
-  QWidget* target = window != nullptr
-                        ? window->widget()->childAt(control.Left() + control.Width() / 2,
-                                                    control.Top() + control.Height() / 2)
-                        : nullptr;
+  QWidget* target = WidgetOf(control);
   if (target == nullptr) {
-    throw std::logic_error("no widget under the control's middle");
+    throw std::logic_error("the control has no widget");
   }
   QTest::mouseClick(target, Qt::LeftButton);
   Settle();
@@ -84,7 +103,8 @@ void ClickAt(TForm& form, int x, int y) {
   if (window == nullptr) {
     throw std::logic_error("the form has no window");
   }
-  const QPoint point(x, y);
+  const forms::detail::TToolkitScale scale = ScaleOf(*window);
+  const QPoint point(scale.ToToolkit(x), scale.ToToolkit(y));
   QWidget* target = window->childAt(window->viewport()->mapTo(window, point));
   if (target == nullptr) {
     target = window;
@@ -111,11 +131,32 @@ void DropFocus(TForm& form) {
 }
 
 TRectangle AvailableScreenArea(TForm& form) {
-  const QRect area = WindowOf(form)->screen()->availableGeometry();
-  return {area.x(), area.y(), area.width(), area.height()};
+  const QWidget* window = WindowOf(form);
+  const QRect area = window->screen()->availableGeometry();
+  const forms::detail::TRect logical = ScaleOf(*window).ToLogical(
+      forms::detail::TRect{area.x(), area.y(), area.width(), area.height()});
+  return {logical.Left, logical.Top, logical.Width, logical.Height};
 }
 
-int DevicePixelsPerInch(TForm& form) { return qRound(96 * WindowOf(form)->devicePixelRatioF()); }
+TRectangle DeviceAvailableScreenArea(TForm& form) {
+  // Qt keeps a screen's top-left corner at its device position; the rest
+  // is scaled by its ratio.
+  const QScreen* screen = WindowOf(form)->screen();
+  const QRect area = screen->availableGeometry();
+  const QPoint corner = screen->geometry().topLeft();
+  const qreal ratio = screen->devicePixelRatio();
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  return {device(corner.x()) + device(area.x() - corner.x()),
+          device(corner.y()) + device(area.y() - corner.y()), device(area.width()),
+          device(area.height())};
+}
+
+int DevicePixelsPerInch(TForm& form) {
+  // Qt's logical density is what its device pixel ratio leaves of the
+  // screen's.
+  const QWidget* window = WindowOf(form);
+  return qRound(window->screen()->logicalDotsPerInchY() * window->devicePixelRatioF());
+}
 
 TRectangle DeviceOuterBounds(TForm& form) {
   QScrollArea* window = WindowOf(form);
@@ -132,11 +173,9 @@ TRectangle DeviceOuterBounds(TForm& form) {
 
 TRectangle DeviceBounds(const TControl& control) {
   QScrollArea* window = WindowOf(control.Parent());
-  const QWidget* widget = window != nullptr
-                              ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
-                              : nullptr;
+  const QWidget* widget = WidgetOf(control);
   if (widget == nullptr) {
-    throw std::logic_error("no widget at the control's place");
+    throw std::logic_error("the control has no widget");
   }
   const QSize painted = const_cast<QWidget*>(widget)->grab().size();
   const QPoint origin = widget->mapTo(window->viewport(), QPoint(0, 0));
@@ -166,10 +205,7 @@ std::string DismissErrorBoxDuring(const std::function<void()>& action,
 }
 
 std::string DisplayedText(const TControl& control) {
-  QScrollArea* window = WindowOf(control.Parent());
-  const QWidget* widget = window != nullptr
-                              ? window->widget()->childAt(control.Left() + 1, control.Top() + 1)
-                              : nullptr;
+  const QWidget* widget = WidgetOf(control);
   QAccessibleInterface* accessible =
       widget != nullptr ? QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))
                         : nullptr;
@@ -185,7 +221,10 @@ int InkedPixels(TForm& form, int left, int top, int width, int height) {
     throw std::logic_error("the form has no window");
   }
   Settle();
-  const QImage image = window->viewport()->grab(QRect(left, top, width, height)).toImage();
+  const forms::detail::TRect area =
+      ScaleOf(*window).ToToolkit(forms::detail::TRect{left, top, width, height});
+  const QImage image =
+      window->viewport()->grab(QRect(area.Left, area.Top, area.Width, area.Height)).toImage();
   const QRgb background = window->viewport()->palette().color(QPalette::Window).rgb();
   int inked = 0;
   for (int y = 0; y < image.height(); ++y) {

@@ -1,0 +1,114 @@
+#include "FormReader.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "ClassRegistry.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "forms/FormDescription.h"
+#include "forms/Published.h"
+
+namespace forms::detail {
+
+namespace {
+
+void BindObject(TForm& form, const TObjectDescription& object, std::string_view source,
+                const TPublishedBinding& published) {
+  const auto fail = [&](TSourcePosition position, const std::string& problem) {
+    throw EFormDescriptionError(source, position, problem);
+  };
+
+  // Sets one property through `set`, which answers false for a name it does
+  // not know; a value that does not suit is reported where the value stands.
+  const auto apply = [&](const TPropertyAssignment& property, std::string_view kind,
+                         std::string_view className, const auto& set) {
+    try {
+      if (!set()) {
+        fail(property.Position, std::string("unknown ") + std::string(kind) + " '" + property.Name +
+                                    "' of " + std::string(className));
+      }
+    } catch (const EPropertyValueError& error) {
+      fail(property.Value.Position, property.Name + ": " + error.what());
+    }
+  };
+
+  for (const TPropertyAssignment& property : object.Properties) {
+    apply(property, "property", object.ClassName,
+          [&] { return form.SetPublishedProperty(property.Name, property.Value); });
+  }
+
+  for (const TObjectDescription& child : object.Children) {
+    if (child.Name == form.Name() || form.FindComponent(child.Name) != nullptr) {
+      fail(child.Position, "a second component named '" + child.Name + "'");
+    }
+    std::unique_ptr<TControl> created = CreateControl(child.ClassName, form);
+    if (!created) {
+      fail(child.Position, "unknown class '" + child.ClassName + "'");
+    }
+    created->SetName(child.Name);
+    TControl& control = form.Own(std::move(created));
+
+    const TPublishedBinding::TField* field = published.FindField(child.Name);
+    if (field == nullptr) {
+      fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName());
+    }
+    if (!field->Assign(control)) {
+      fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName() +
+                               " does not hold a " + child.ClassName);
+    }
+
+    for (const TPropertyAssignment& property : child.Properties) {
+      if (!property.Name.starts_with("On")) {
+        apply(property, "property", child.ClassName,
+              [&] { return control.SetPublishedProperty(property.Name, property.Value); });
+        continue;
+      }
+      apply(property, "event", child.ClassName, [&] {
+        const std::string& handlerName = property.Value.AsIdentifier();
+        const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
+        if (method == nullptr) {
+          fail(property.Value.Position,
+               "no published method '" + handlerName + "' in " + published.ClassName());
+        }
+        return control.SetPublishedEvent(property.Name, method->Handler);
+      });
+    }
+
+    if (!child.Children.empty()) {
+      fail(child.Children.front().Position,
+           "a " + child.ClassName + " cannot hold other components");
+    }
+  }
+}
+
+}  // namespace
+
+std::string DescriptionResourceName(std::string_view className) {
+  std::string resource(className);
+  std::transform(resource.begin(), resource.end(), resource.begin(), [](char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return resource;
+}
+
+void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
+                     const TPublishedBinding& published) {
+  if (root.ClassName != published.ClassName()) {
+    throw EFormDescriptionError(source, root.Position,
+                                "the description is of class '" + root.ClassName +
+                                    "', the form of class '" + published.ClassName() + "'");
+  }
+  form.SetName(root.Name);
+  BindObject(form, root, source, published);
+  for (const auto& field : published.Fields()) {
+    if (form.FindComponent(field.Name) == nullptr) {
+      throw EFormDescriptionError(source, root.Position,
+                                  "the published field '" + field.Name + "' of " +
+                                      published.ClassName() + " has no component");
+    }
+  }
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,49 @@
+#include "Layout.h"
+
+#include "forms/Form.h"
+
+namespace forms::detail {
+
+void TLayoutQueue::Add(TForm& form) noexcept {
+  if (!form.layoutQueued_) {
+    form.layoutQueued_ = true;
+    form.nextQueued_ = head_;
+    head_ = &form;
+  }
+}
+
+void TLayoutQueue::Remove(TForm& form) noexcept {
+  for (TForm** link = &head_; *link != nullptr; link = &(*link)->nextQueued_) {
+    if (*link == &form) {
+      *link = form.nextQueued_;
+      break;
+    }
+  }
+  form.nextQueued_ = nullptr;
+  form.layoutQueued_ = false;
+}
+
+void TLayoutQueue::LayOutQueuedForms() {
+  while (head_ != nullptr) {
+    TForm& form = *head_;
+    // Out of the queue first: a layout that fails is asked for again by
+    // whatever changes next, and a form's layout never waits on another's.
+    Remove(form);
+    form.LayOut();
+  }
+}
+
+TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
+  --depth_;
+  if (depth_ > 0) {
+    return;
+  }
+  if (std::uncaught_exceptions() > uncaught_) {
+    // The event failed; its failure is the one to report. What it left to
+    // lay out waits for the next layout.
+    return;
+  }
+  TLayoutQueue::LayOutQueuedForms();
+}
+
+}  // namespace forms::detail

@@ -1,0 +1,44 @@
+#pragma once
+
+// Colours and fonts as GDI has them (Graphics.cpp).
+
+#include <windows.h>
+
+#include <utility>
+
+#include "Handles.h"
+#include "forms/Graphics.h"
+
+namespace forms::win32 {
+
+[[nodiscard]] COLORREF ToColorRef(TColor color);
+// `font` as a GDI font: face name, character set, height and style.
+[[nodiscard]] UniqueFont CreateNativeFont(const TFont& font);
+
+// A control's font: the GDI font, owned, and the colour to draw text in.
+// The font's height is logical; the GDI font is made at the device's.
+class ControlFont {
+ public:
+  // Hands the new font to `window` before the old one goes.
+  void Apply(HWND window, const TFont& font, int pixelsPerInch) {
+    TFont device = font;
+    device.Height = MulDiv(font.Height, pixelsPerInch, 96);
+    UniqueFont created = CreateNativeFont(device);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
+    font_ = std::move(created);
+    logical_ = font;
+    color_ = ToColorRef(font.Color);
+  }
+  // The same font at another density.
+  void Rescale(HWND window, int pixelsPerInch) { Apply(window, logical_, pixelsPerInch); }
+
+  [[nodiscard]] HFONT Handle() const { return font_.get(); }
+  [[nodiscard]] COLORREF Color() const { return color_; }
+
+ private:
+  UniqueFont font_;
+  TFont logical_;
+  COLORREF color_ = 0;
+};
+
+}  // namespace forms::win32

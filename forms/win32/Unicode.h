@@ -1,0 +1,53 @@
+#pragma once
+
+// The layer speaks UTF-8, Windows' wide-character API UTF-16.
+
+#include <windows.h>
+
+#include <climits>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace forms::win32 {
+
+[[nodiscard]] inline std::wstring ToWide(std::string_view utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a text is too long for Windows");
+  }
+  const int length = static_cast<int>(utf8.size());
+  const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
+  return wide;
+}
+
+[[nodiscard]] inline std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  if (wide.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw std::length_error("a text is too long for Windows");
+  }
+  const int length = static_cast<int>(wide.size());
+  const int needed =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), needed, nullptr, nullptr);
+  return utf8;
+}
+
+// The text a window keeps, such as a button's caption.
+[[nodiscard]] inline std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace forms::win32
