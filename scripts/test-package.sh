@@ -3,7 +3,8 @@
 # centre and a Windows user would:
 #   - Debian's own package (debian/, dpkg-buildpackage -b, its tests run)
 #     and the CPack one (preset package, built with umask 077): lintian
-#     finds no error and no warning; both have their library dependencies;
+#     finds no error and no warning; both have their library dependencies,
+#     and without dpkg-shlibdeps CPack makes none;
 #   - the AppStream metadata and the desktop entry validate, and
 #     `appstreamcli compose` makes a catalogue entry with the icons a
 #     software centre shows;
@@ -43,6 +44,14 @@ zip=build/package-windows/optimization-${version}-win32.zip
 for file in "$cpack_deb" "$zip"; do
   [ -f "$file" ] || fail "no $file"
 done
+# Where dpkg-shlibdeps cannot be found, CPack makes no package at all,
+# rather than one that depends on nothing.
+if PATH=/nonexistent "$(command -v cpack)" --config build/package/CPackConfig.cmake \
+  -D CMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -B "$work/no-shlibdeps" >"$work/no-shlibdeps.log" 2>&1; then
+  fail "CPack made a Debian package without dpkg-shlibdeps"
+fi
+grep -q 'dpkg-shlibdeps' "$work/no-shlibdeps.log" || fail "CPack failed without naming dpkg-shlibdeps"
+[ -z "$(find "$work/no-shlibdeps" -name '*.deb' 2>/dev/null)" ] || fail "CPack left a .deb without dpkg-shlibdeps"
 
 # --- Debian's own package. -----------------------------------------------------
 # Built from a copy of the tree, as dpkg-buildpackage writes beside it; the
