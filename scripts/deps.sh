@@ -8,7 +8,7 @@ set -euo pipefail
 # in the set that needs it; a group is the sets it needs.
 set_compile=(cmake make)
 set_linux=(
-  g++ pkgconf libxcb1-dev
+  g++ pkgconf libxcb1-dev libxcb-damage0-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

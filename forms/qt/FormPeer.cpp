@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +76,50 @@ TRect DeviceAvailableArea(const QScreen& screen) {
   return {left, top, width, height};
 }
 
+// A scroll bar that repaints when what it shows changes. The form's area
+// widens at every press, and with it the bar's range, while the slider,
+// once at its shortest, stands where it stood: repainting it all the same
+// would make every press pay for a picture that does not change (Fusion's
+// slider is drawn through the GUI thread pool, which the press then waits
+// for).
+class ScrollBar final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange && painted_ && *painted_ == Shown()) {
+      return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    painted_ = Shown();
+  }
+
+ private:
+  // What the range decides of the bar's picture: the slider's place and
+  // length, and which arrows are drawn as usable.
+  struct Look {
+    QRect Slider;
+    bool AtMinimum;
+    bool AtMaximum;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  [[nodiscard]] Look Shown() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() <= minimum(), value() >= maximum()};
+  }
+
+  std::optional<Look> painted_;
+};
+
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
 // Which bars show, and where they stand, is the form's scroll model's to
@@ -87,6 +134,8 @@ class FormWindow final : public QScrollArea {
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical));
     client_->setAutoFillBackground(false);
     // The area grows with every press; only what that uncovers is painted.
     client_->setAttribute(Qt::WA_StaticContents);
@@ -228,6 +277,15 @@ class FormWindow final : public QScrollArea {
       case QEvent::ScreenChangeInternal:
         FollowScreen();
         Rescale();
+        break;
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        // A new colour scheme, style or theme: the form's system colours are
+        // resolved again (the viewport holds its colour as set, and would
+        // keep the old scheme's).
+        forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
         break;
       case QEvent::WindowStateChange:
         // Restored from minimised: the keyboard goes back to the button.

@@ -195,6 +195,17 @@ void TForm::DensityChanged() {
   }
 }
 
+void TForm::ColorSchemeChanged() {
+  // A toolkit may report a change while the window is still being made.
+  if (peer_ == nullptr) {
+    return;
+  }
+  peer_->SetColor(color_);
+  for (TControl* control : controls_) {
+    control->ColorSchemeChanged();
+  }
+}
+
 void TForm::ScrollTo(TScrollAxis axis, int position) {
   if (scroll_->SetPosition(axis, position)) {
     peer_->ApplyScroll(*scroll_);

@@ -163,6 +163,18 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
+void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The system's brush for a colour may be made anew with it: the form
+  // takes its colour again, and its controls, which only top-level windows
+  // are told of the change, hear it from here.
+  forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+  for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    SendMessageW(child, message, wParam, lParam);
+  }
+  RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void FormWindow::FocusButton() {
   forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
 }
@@ -212,6 +224,10 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DPICHANGED:
       ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      ChangeColorScheme(message, wParam, lParam);
       return 0;
     case WM_HSCROLL:
       Scroll(TScrollAxis::Horizontal, LOWORD(wParam));

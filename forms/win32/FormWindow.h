@@ -75,6 +75,8 @@ class FormWindow final : public ClientArea {
   // The scroll position in device pixels, as the controls' windows stand.
   [[nodiscard]] POINT DeviceScroll() const;
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
+  // The system's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED).
+  void ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam);
   void FocusButton();
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
   void Scroll(forms::detail::TScrollAxis axis, WORD request);

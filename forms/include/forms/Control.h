@@ -66,6 +66,9 @@ class TControl : public TComponent {
   // The window is drawn at another density: the control is placed and
   // takes its font again, and measures its text anew at the next layout.
   void DensityChanged();
+  // The system's colours changed: a font colour that is one of them is
+  // taken again.
+  void ColorSchemeChanged();
 
  protected:
   explicit TControl(TForm& parent);

@@ -113,6 +113,9 @@ class TForm : public TComponent {
   // The window is drawn at another density: every control is placed, takes
   // its font and measures its text again.
   void DensityChanged();
+  // The system's colours or theme changed: the form's colour, and any
+  // control's font colour that is a system colour, are resolved again.
+  void ColorSchemeChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
   // The wheel turned by `delta` (1/120 of a notch, positive away from the
