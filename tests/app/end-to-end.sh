@@ -238,6 +238,17 @@ echo "outer rectangle: $left,$top ${width}x${height}"
   fail "outer rectangle $left,$top ${width}x${height}, expected $expected_outer"
 shown_width=$width shown_height=$height
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
+# A dock puts the window under its launcher by the WM_CLASS that the
+# installed desktop entry names.
+if ! $under_wine; then
+  entry=$(find "$(dirname "$program")/../share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
+  wm_class=$(xprop -id "$WINDOW" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+  if [ -z "$entry" ]; then
+    fail "no desktop entry installed beside $program"
+  elif [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" != "$wm_class" ]; then
+    fail "the window's WM_CLASS is '$wm_class'; $(basename "$entry") names '$(sed -n 's/^StartupWMClass=//p' "$entry")'"
+  fi
+fi
 
 read -r client_x client_y client_width _ <<<"$(client_rectangle "$WINDOW")"
 
