@@ -5,7 +5,10 @@
 #include <string>
 
 #include "TestForm.h"
+#include "forms/Button.h"
 #include "forms/FormDescription.h"
+#include "forms/Label.h"
+#include "forms/Published.h"
 
 namespace {
 
@@ -97,6 +100,33 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"StringForANumber", 12, "    Left = \"10\"", {12, 12}, "expected a number"},
         BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "negative"},
         BindingCase{"ZeroTextHeight", 10, "  TextHeight = 0", {10, 16}, "greater than 0"},
+        // Each limit's first refused value; AcceptedLimit holds the last
+        // accepted one.
+        BindingCase{"FontHeightBelowMinus1000",
+                    15,
+                    "    Font.Height = -1001",
+                    {15, 19},
+                    "between -1000 and 1000"},
+        BindingCase{"FontHeightAbove1000",
+                    15,
+                    "    Font.Height = 1001",
+                    {15, 19},
+                    "between -1000 and 1000"},
+        BindingCase{"FontHeightZero", 15, "    Font.Height = 0", {15, 19}, "is not 0"},
+        BindingCase{"NegativeTabOrder", 26, "    TabOrder = -1", {26, 16}, "must not be negative"},
+        BindingCase{"ColourPastRgb", 9, "  Color = 16777216", {9, 11}, "between 0 and 16777215"},
+        BindingCase{"NegativeColour", 9, "  Color = -1", {9, 11}, "between 0 and 16777215"},
+        BindingCase{"FontColourPastRgb",
+                    15,
+                    "    Font.Color = 16777216",
+                    {15, 18},
+                    "between 0 and 16777215"},
+        BindingCase{
+            "RightEdgePastTheIntRange", 23, "    Width = 2147483632", {23, 13}, "Left + Width"},
+        BindingCase{
+            "BottomEdgePastTheIntRange", 24, "    Height = 2147483632", {24, 14}, "Top + Height"},
+        BindingCase{"LeftEdgeAtTheLowestInt", 21, "    Left = -2147483648", {21, 12}, "left edge"},
+        BindingCase{"TopEdgeAtTheLowestInt", 22, "    Top = -2147483648", {22, 11}, "top edge"},
         BindingCase{"UnknownHandler",
                     27,
                     "    OnClick = btnPress",
@@ -123,6 +153,41 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// Each limit's last accepted value (BrokenBinding holds the first refused).
+struct LimitCase {
+  const char* name;
+  int line;
+  std::string replacement;
+
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AcceptedLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(AcceptedLimit, IsRead) {
+  const LimitCase& c = GetParam();
+  TTestForm form;
+  EXPECT_NO_THROW(form.Read(TestFormDescriptionWith(c.line, c.replacement)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedLimit,
+    ::testing::Values(LimitCase{"FontHeightMinus1000", 15, "    Font.Height = -1000"},
+                      LimitCase{"FontHeight1000", 15, "    Font.Height = 1000"},
+                      LimitCase{"FontHeightMinus1", 15, "    Font.Height = -1"},
+                      LimitCase{"FontHeight1", 15, "    Font.Height = 1"},
+                      LimitCase{"TabOrderZero", 26, "    TabOrder = 0"},
+                      LimitCase{"ColourWhiteAsRgb", 9, "  Color = 16777215"},
+                      LimitCase{"ColourBlackAsRgb", 9, "  Color = 0"},
+                      LimitCase{"FontColourWhiteAsRgb", 15, "    Font.Color = 16777215"},
+                      // The button stands at 16, 16: its far edges at the
+                      // int range's end.
+                      LimitCase{"RightEdgeAtTheIntRangesEnd", 23, "    Width = 2147483631"},
+                      LimitCase{"BottomEdgeAtTheIntRangesEnd", 24, "    Height = 2147483631"},
+                      LimitCase{"LeftEdgeAboveTheLowestInt", 21, "    Left = -2147483647"},
+                      LimitCase{"TopEdgeAboveTheLowestInt", 22, "    Top = -2147483647"}),
+    [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
+
 TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {
   // The label's whole object removed: its field would stay empty.
   std::string text(kTestFormDescription);
@@ -137,6 +202,84 @@ TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {
     EXPECT_EQ(error.Position(), (TSourcePosition{1, 1}));
     EXPECT_NE(error.Problem().find("'lbl'"), std::string::npos) << error.what();
   }
+}
+
+// kTestFormDescription read unscaled, with line `line` replaced: sizes as
+// designed whatever this machine's fonts measure.
+std::unique_ptr<TTestForm> ReadUnscaledWith(int line, std::string_view replacement) {
+  std::string text = TestFormDescriptionWith(line, replacement);
+  text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = False\n");
+  auto form = std::make_unique<TTestForm>();
+  form->Read(text);
+  return form;
+}
+
+TEST(FormReading, ALabelWithoutAutoSizeKeepsItsDesignedSize) {
+  const auto fixed =
+      ReadUnscaledWith(13, "    Top = 60\n    AutoSize = False\n    Width = 7\n    Height = 9");
+  EXPECT_EQ(fixed->lbl->Width(), 7);
+  EXPECT_EQ(fixed->lbl->Height(), 9);
+  fixed->lbl->SetCaption("a much longer caption than before");
+  EXPECT_EQ(fixed->lbl->Width(), 7) << "nor does a new caption resize it";
+  EXPECT_EQ(fixed->lbl->Height(), 9);
+
+  const auto fitted = ReadUnscaledWith(13, "    Top = 60\n    Width = 7\n    Height = 9");
+  EXPECT_GT(fitted->lbl->Width(), 7) << "by default a label fits its caption";
+  EXPECT_GT(fitted->lbl->Height(), 9);
+}
+
+TEST(FormReading, ControlsOnTheFormsFontFollowItWhenItChangesLater) {
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  const TFont labelsOwn = form.lbl->Font();
+  TFont changed = form.Font();
+  changed.Name = "Courier New";
+  changed.Height = -17;
+  form.SetFont(changed);
+  EXPECT_EQ(form.btn->Font(), changed) << "the button has ParentFont on";
+  EXPECT_EQ(form.lbl->Font(), labelsOwn) << "the label has a font of its own";
+}
+
+// Three buttons whose tab order is neither their order in the description
+// nor its reverse.
+class TThreeButtonForm : public TForm {
+ public:
+  TThreeButtonForm() : TForm(nullptr) {}
+
+  TButton* first = nullptr;
+  TButton* second = nullptr;
+  TButton* third = nullptr;
+
+  void Read(std::string_view text) {
+    static const TPublished<TThreeButtonForm> published =
+        TPublished<TThreeButtonForm>("TThreeButtonForm")
+            .Field("first", &TThreeButtonForm::first)
+            .Field("second", &TThreeButtonForm::second)
+            .Field("third", &TThreeButtonForm::third);
+    ReadDescription(text, "TTHREEBUTTONFORM", TPublishedBinding(*this, published));
+  }
+};
+
+TEST(FormReading, TheActiveControlIsTheButtonFirstInTabOrder) {
+  TThreeButtonForm form;
+  form.Read(
+      "object Buttons: TThreeButtonForm\n"
+      "  Width = 300\n"
+      "  Height = 200\n"
+      "  object first: TButton\n"
+      "    Top = 0\n"
+      "    TabOrder = 2\n"
+      "  end\n"
+      "  object second: TButton\n"
+      "    Top = 50\n"
+      "    TabOrder = 0\n"
+      "  end\n"
+      "  object third: TButton\n"
+      "    Top = 100\n"
+      "    TabOrder = 1\n"
+      "  end\n"
+      "end\n");
+  EXPECT_EQ(form.ActiveControl(), form.second);
 }
 
 // Scaling follows the height of a line of text in the form's font against
