@@ -89,9 +89,15 @@ class PushButton final : public QPushButton {
     // At rest: neither pressed nor under the pointer.
     option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
     option.state |= QStyle::State_Raised;
-    const QSize size = this->size().isEmpty() ? sizeHint() : this->size();
+    // A face of a few hundred pixels shades as a larger one does, and a
+    // button may be made far larger than any image can be.
+    const QSize size =
+        (this->size().isEmpty() ? sizeHint() : this->size()).boundedTo(kLargestSampledFace);
     option.rect = QRect(QPoint(), size);
     QImage face(size, QImage::Format_RGB32);
+    if (face.isNull()) {
+      return palette().color(QPalette::Button);
+    }
     // What shows past a rounded face's corners.
     face.fill(palette().color(QPalette::Window));
     {
@@ -118,6 +124,8 @@ class PushButton final : public QPushButton {
     return {static_cast<int>(red / count), static_cast<int>(green / count),
             static_cast<int>(blue / count)};
   }
+
+  static constexpr QSize kLargestSampledFace{512, 256};
 
   QColor fixed_ = Qt::black;
   bool applying_ = false;

@@ -32,13 +32,14 @@ using forms::detail::TToolkitScale;
 
 TRect ToRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 
-// Qt's own pixels lie on a screen's device pixels as follows: the screen's top-left corner keeps
-// its device position, and each coordinate beyond it, and each length, is scaled by the screen's
-// device pixel ratio and rounded (qRound). The device numbers here are those of a screen at the
-// origin, where that is exact; on a screen elsewhere they differ from its own by the shift of its
+// Qt's own pixels lie on a screen's device pixels so: the screen's top-left
+// corner keeps its device position, and each coordinate beyond it, and each
+// length, is scaled by the screen's device pixel ratio and rounded (qRound).
+// The numbers here are those of a screen at the origin, where that is
+// exact; on a screen elsewhere they differ from its own by the shift of its
 // corner, a whole pixel wherever the corner's scaled position is one.
-int ToScreenDevicePixels(int logical, qreal ratio) {
-  const double scaled = logical * ratio;
+int ToScreenDevicePixels(int toolkit, qreal ratio) {
+  const double scaled = toolkit * ratio;
   if (scaled >= std::numeric_limits<int>::max()) {
     return std::numeric_limits<int>::max();
   }
@@ -58,7 +59,7 @@ TRect DeviceAvailableArea(const QScreen& screen) {
   const QPoint origin = screen.geometry().topLeft();
   const qreal ratio = screen.devicePixelRatio();
   if (ratio == 1.0) {
-    return {area.x(), area.y(), area.width(), area.height()};
+    return ToRect(area);
   }
   const auto axis = [ratio](int start, int length, int corner) {
     const int from = start - corner;

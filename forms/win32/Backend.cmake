@@ -45,6 +45,13 @@ file(CONFIGURE OUTPUT "${FORMS_WIN32_MANIFEST}" CONTENT [=[<?xml version="1.0" e
       <supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>
     </application>
   </compatibility>
+  <trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">
+    <security>
+      <requestedPrivileges>
+        <requestedExecutionLevel level="asInvoker" uiAccess="false"/>
+      </requestedPrivileges>
+    </security>
+  </trustInfo>
 </assembly>
 ]=])
 set_property(GLOBAL PROPERTY FORMS_WIN32_MANIFEST "${FORMS_WIN32_MANIFEST}")
@@ -58,7 +65,9 @@ set_property(GLOBAL PROPERTY FORMS_WIN32_MANIFEST "${FORMS_WIN32_MANIFEST}")
 function(forms_add_resources target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "TEXT;ICON")
   get_property(manifest GLOBAL PROPERTY FORMS_WIN32_MANIFEST)
-  set(lines "")
+  # The resources are in the program's language, Russian (0x19, 0x01), as
+  # its version resource states it.
+  set(lines "LANGUAGE 0x19, 0x01\n")
   set(inputs "")
   while(arg_TEXT)
     list(POP_FRONT arg_TEXT name file)

@@ -395,6 +395,11 @@ if ! $windows; then
     geometry=$(grep -o 'set_window_geometry([^)]*)' "$work/program.log" | tail -n 1 || true)
     [ "$geometry" = "set_window_geometry(0, 0, 186, 271)" ] ||
       fail "on weston the window's geometry is '${geometry:-never set}', expected 186x271"
+    # A dock puts the window under the launcher its app_id names.
+    app_id=$(sed -n 's/.*set_app_id("\([^"]*\)").*/\1/p' "$work/program.log" | tail -n 1)
+    entry=$(find "$(dirname "$program")/../share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
+    [ -n "$entry" ] && [ "$app_id.desktop" = "$(basename "$entry")" ] ||
+      fail "on weston the window's app_id is '${app_id:-never set}'; the desktop entry is '${entry:-not installed}'"
     if [ -n "$box" ]; then
       IFS='x+' read -r bw bh bx by <<<"$box"
       if [ "$bw" -ne 186 ] || [ "$bh" -ne 271 ]; then
