@@ -19,6 +19,7 @@
 
 #include "Backend.h"
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -143,8 +144,8 @@ class FormWindow final : public QScrollArea {
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
-    // The button is the only control that acts on keys: neither the scroll
-    // area, nor its client, nor its bars may take the keyboard from it (a
+    // The keyboard belongs to the controls that can take it: neither the
+    // scroll area, nor its client, nor its bars may take it from them (a
     // click on them would, and Tab would move to them).
     for (QWidget* widget : {static_cast<QWidget*>(this), viewport(), client_,
                             static_cast<QWidget*>(horizontalScrollBar()),
@@ -241,13 +242,12 @@ class FormWindow final : public QScrollArea {
   }
 
   void wheelEvent(QWheelEvent* event) override {
+    // Qt's angles are positive towards the start on both axes.
     const QPoint delta = event->angleDelta();
-    const bool sideways =
-        (event->modifiers() & Qt::ShiftModifier) != 0 || std::abs(delta.x()) > std::abs(delta.y());
-    const int turned = sideways && delta.x() != 0 ? delta.x() : delta.y();
-    forms::detail::DispatchEvent(&form_, [this, turned, sideways] {
-      form_.Wheel(turned, sideways, QApplication::wheelScrollLines());
-    });
+    const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
+                                         (event->modifiers() & Qt::ShiftModifier) != 0};
+    forms::detail::DispatchEvent(
+        &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
     event->accept();
   }
 
@@ -260,7 +260,7 @@ class FormWindow final : public QScrollArea {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
       case QEvent::WindowActivate:
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
         [[fallthrough]];
       case QEvent::Show:
       case QEvent::Move:
@@ -289,9 +289,8 @@ class FormWindow final : public QScrollArea {
         forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
         break;
       case QEvent::WindowStateChange:
-        // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
         break;
       default:
@@ -300,12 +299,17 @@ class FormWindow final : public QScrollArea {
     return handled;
   }
 
-  // Tab and Shift+Tab have nowhere else to go.
-  bool focusNextPrevChild(bool /*next*/) override { return false; }
+  // Tab and Shift+Tab move the focus where the form says, never to the
+  // window's own widgets.
+  bool focusNextPrevChild(bool next) override {
+    FocusFollows(next ? forms::detail::TFocusCause::TabForward
+                      : forms::detail::TFocusCause::TabBackward);
+    return true;
+  }
 
  private:
-  void FocusButton() {
-    forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+  void FocusFollows(forms::detail::TFocusCause cause) {
+    forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
   }
 
   void FitOuterBounds() {
@@ -415,7 +419,9 @@ class FormPeer final : public forms::detail::FormPeer {
 
   // The forms' pixels are logical at every density: the window maps them
   // to Qt's, so the form's fonts need no adjusting.
-  [[nodiscard]] int ScreenPixelsPerInch() const override { return 96; }
+  [[nodiscard]] int ScreenPixelsPerInch() const override {
+    return forms::detail::kLogicalPixelsPerInch;
+  }
 
   void Show() override {
     window_->Showing();
