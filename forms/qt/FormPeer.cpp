@@ -233,8 +233,11 @@ class FormWindow final : public QScrollArea {
                                  ? windowHandle()->frameMargins()
                                  : frameBeforeMapping_;
     const TRect outer = scale_.ToToolkitWindow(outer_);
-    resize(std::max(1, outer.Width - margins.left() - margins.right()),
-           std::max(1, outer.Height - margins.top() - margins.bottom()));
+    const QSize client(std::max(1, outer.Width - margins.left() - margins.right()),
+                       std::max(1, outer.Height - margins.top() - margins.bottom()));
+    if (client != size()) {
+      resize(client);
+    }
     // A top-level widget's position is that of its frame.
     move(outer.Left, outer.Top);
   }
