@@ -1,27 +1,36 @@
 // Starts a program and measures, from the X server's own events, how long
-// it takes until its window is mapped and viewable; then closes the window
-// the way a window manager does (WM_DELETE_WINDOW) and reports the
-// program's peak resident memory and exit status.
+// it takes until its window is mapped and viewable, until the program first
+// draws into it and until it has drawn the last time of its start; then
+// closes the window the way a window manager does (WM_DELETE_WINDOW) and
+// reports the program's peak resident memory and exit status.
 //
 //   startup_probe [--title TITLE] [--timeout SECONDS] [--settle MILLISECONDS]
 //                 [--then COMMAND] PROGRAM [ARGUMENT...]
 //
-// Prints one line: "<milliseconds to the mapped window> <peak KiB> <exit
-// status>". The window is the first top-level window that becomes viewable
-// with the title TITLE (any title if none is given) and, where it says whose
-// it is (_NET_WM_PID), belongs to the started process. --settle waits that
-// long after the map before closing, so that the first paint is part of the
-// run. --then runs COMMAND with the program's process id as its one argument
-// once the window has settled, and waits for it before closing the window
-// (to have a profiler dump its counts, say). Every wait is bounded by --timeout (default 20 s);
-// running out of it, or a program that ends before its window shows, is an error that says which,
-// with exit status 1.
+// Prints one line:
+//
+//   <ms to map> <ms to first paint> <ms to last paint> <damage events> <peak KiB> <exit status>
+//
+// all times from just before the program is started. The window is the
+// first top-level window that becomes viewable with the title TITLE (any
+// title if none is given) and, where it says whose it is (_NET_WM_PID),
+// belongs to the started process. Its paints are what the X DAMAGE
+// extension reports of it, one event for each rectangle that a drawing
+// request changed; the start is over once the window has been drawn and no
+// more has been drawn for --settle milliseconds (default 300), and its last
+// paint is the last one before that quiet. --then runs COMMAND with the
+// program's process id as its one argument once the window has settled, and
+// waits for it before closing the window (to have a profiler dump its
+// counts, say). Every wait is bounded by --timeout (default 20 s); running
+// out of it, or a program that ends before its window shows, is an error
+// that says which, with exit status 1.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -35,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -75,6 +85,7 @@ class Display {
     utf8String_ = Atom("UTF8_STRING");
     wmProtocols_ = Atom("WM_PROTOCOLS");
     wmDeleteWindow_ = Atom("WM_DELETE_WINDOW");
+    InitialiseDamage();
   }
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -94,6 +105,24 @@ class Display {
     xcb_discard_reply(connection_, xcb_change_window_attributes_checked(connection_, window,
                                                                         XCB_CW_EVENT_MASK, &mask)
                                        .sequence);
+  }
+
+  // Reports every rectangle drawn into the window from now on, as it is
+  // drawn.
+  void WatchDrawing(xcb_window_t window) {
+    const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+    // The window may already be gone: that is no error.
+    xcb_discard_reply(connection_, xcb_damage_create_checked(connection_, damage, window,
+                                                             XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES)
+                                       .sequence);
+  }
+
+  // The window drawn into, if `event` reports a drawing.
+  [[nodiscard]] std::optional<xcb_window_t> Drawn(const xcb_generic_event_t& event) const {
+    if ((event.response_type & 0x7f) != damageNotify_) {
+      return std::nullopt;
+    }
+    return reinterpret_cast<const xcb_damage_notify_event_t&>(event).drawable;
   }
 
   [[nodiscard]] bool Viewable(xcb_window_t window) const {
@@ -182,6 +211,23 @@ class Display {
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
   }
 
+  void InitialiseDamage() {
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(connection_, &xcb_damage_id);
+    if (extension == nullptr || extension->present == 0) {
+      Fail("the X server has no DAMAGE extension");
+    }
+    damageNotify_ = extension->first_event + XCB_DAMAGE_NOTIFY;
+    // The extension takes requests only once its version has been asked.
+    const Reply<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
+        connection_,
+        xcb_damage_query_version(connection_, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+    if (version == nullptr) {
+      Fail("the X server's DAMAGE extension did not say its version");
+    }
+  }
+
   void CheckRequest(xcb_void_cookie_t cookie, const char* what) {
     const Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
     if (error != nullptr) {
@@ -192,12 +238,13 @@ class Display {
   xcb_connection_t* connection_;
   xcb_window_t root_ = 0;
   xcb_atom_t netWmName_ = 0, netWmPid_ = 0, utf8String_ = 0, wmProtocols_ = 0, wmDeleteWindow_ = 0;
+  std::uint8_t damageNotify_ = 0;
 };
 
 struct Options {
   std::optional<std::string> title;
   std::chrono::milliseconds timeout{20'000};
-  std::chrono::milliseconds settle{0};
+  std::chrono::milliseconds settle{300};
   std::optional<std::string> then;
   char** command = nullptr;
 };
@@ -317,6 +364,50 @@ void AwaitEvents(const Display& display, Clock::time_point deadline) {
   poll(&descriptor, 1, static_cast<int>(wait));
 }
 
+// What the X server has told of the top-level windows so far.
+struct Sightings {
+  std::vector<xcb_window_t> candidates;
+  // For each window, when each rectangle drawn into it was reported.
+  std::unordered_map<xcb_window_t, std::vector<Clock::time_point>> drawn;
+  // A window was created, mapped, reparented or given a property since the
+  // windows were last looked at.
+  bool changed = false;
+};
+
+// Takes every event received so far and returns when they arrived: the
+// moment before the round trips that look at the windows.
+Clock::time_point Take(Display& display, Sightings& sightings) {
+  const Clock::time_point seen = Clock::now();
+  while (auto event = display.NextEvent()) {
+    if (const auto window = display.Drawn(*event)) {
+      sightings.drawn[*window].push_back(seen);
+      continue;
+    }
+    switch (event->response_type & 0x7f) {
+      case XCB_CREATE_NOTIFY: {
+        const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
+        display.Watch(created->window);
+        display.WatchDrawing(created->window);
+        sightings.candidates.push_back(created->window);
+        sightings.changed = true;
+        break;
+      }
+      case XCB_MAP_NOTIFY:
+      case XCB_REPARENT_NOTIFY:
+      case XCB_PROPERTY_NOTIFY:
+        sightings.changed = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return seen;
+}
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,7 +429,7 @@ int main(int argc, char** argv) {
   runningChild = child;
   const std::string program = options.command[0];
 
-  std::vector<xcb_window_t> candidates;
+  Sightings sightings;
   const auto isTheWindow = [&](xcb_window_t window) {
     if (!display.Viewable(window)) {
       return false;
@@ -357,30 +448,10 @@ int main(int argc, char** argv) {
   Clock::time_point mappedAt;
   const Clock::time_point mapDeadline = started + options.timeout;
   while (!mapped) {
-    bool recheck = false;
-    while (auto event = display.NextEvent()) {
-      switch (event->response_type & 0x7f) {
-        case XCB_CREATE_NOTIFY: {
-          const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event.get());
-          display.Watch(created->window);
-          candidates.push_back(created->window);
-          recheck = true;
-          break;
-        }
-        case XCB_MAP_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
-        case XCB_PROPERTY_NOTIFY:
-          recheck = true;
-          break;
-        default:
-          break;
-      }
-    }
-    if (recheck) {
-      // The moment the events arrived, before the round trips that look at
-      // the windows.
-      const Clock::time_point seen = Clock::now();
-      for (const xcb_window_t window : candidates) {
+    const Clock::time_point seen = Take(display, sightings);
+    if (sightings.changed) {
+      sightings.changed = false;
+      for (const xcb_window_t window : sightings.candidates) {
         if (isTheWindow(window)) {
           mapped = window;
           mappedAt = seen;
@@ -400,18 +471,32 @@ int main(int argc, char** argv) {
     }
     AwaitEvents(display, mapDeadline);
   }
-  const double mappedMs = std::chrono::duration<double, std::milli>(mappedAt - started).count();
 
-  // (2) The settling time, then the close a user asks for.
-  const Clock::time_point settled = mappedAt + options.settle;
-  while (Clock::now() < settled) {
-    while (display.NextEvent()) {
+  // (2) Until the window has been drawn and then left as it is for the
+  // settling time.
+  const std::vector<Clock::time_point>& paints = sightings.drawn[*mapped];
+  const Clock::time_point drawDeadline = mappedAt + options.timeout;
+  for (;;) {
+    Take(display, sightings);
+    if (!paints.empty() && Clock::now() - std::max(mappedAt, paints.back()) >= options.settle) {
+      break;
     }
     if (const auto ended = Reap(child)) {
       Fail(program + " ended (" + Describe(ended->status) + ") while its window was showing");
     }
-    AwaitEvents(display, settled);
+    if (Clock::now() >= drawDeadline) {
+      Fail(program +
+           (paints.empty() ? " did not draw its window" : " did not stop drawing its window") +
+           " within " + std::to_string(options.timeout.count() / 1000) + " s of mapping it");
+    }
+    AwaitEvents(display, drawDeadline);
   }
+  const double mappedMs = MillisecondsBetween(started, mappedAt);
+  const double firstPaintMs = MillisecondsBetween(started, paints.front());
+  const double lastPaintMs = MillisecondsBetween(started, paints.back());
+  const std::size_t damageEvents = paints.size();
+
+  // (3) Whatever COMMAND is to do, then the close a user asks for.
   if (options.then) {
     RunWith(*options.then, child, options.timeout);
     if (const auto ended = Reap(child)) {
@@ -423,12 +508,13 @@ int main(int argc, char** argv) {
   }
   display.AskToClose(*mapped);
 
-  // (3) Until the program has ended.
+  // (4) Until the program has ended.
   const Clock::time_point endDeadline = Clock::now() + options.timeout;
   for (;;) {
     if (const auto ended = Reap(child)) {
       std::printf(
-          "%.2f %ld %d\n", mappedMs, ended->peakKib,
+          "%.2f %.2f %.2f %zu %ld %d\n", mappedMs, firstPaintMs, lastPaintMs, damageEvents,
+          ended->peakKib,
           WIFEXITED(ended->status) ? WEXITSTATUS(ended->status) : 128 + WTERMSIG(ended->status));
       return 0;
     }

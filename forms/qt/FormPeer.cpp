@@ -4,15 +4,22 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -25,6 +32,95 @@ using forms::detail::TSize;
 using forms::detail::TToolkitScale;
 
 TRect ToRect(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// Qt's own pixels lie on a screen's device pixels so: the screen's top-left
+// corner keeps its device position, and each coordinate beyond it, and each
+// length, is scaled by the screen's device pixel ratio and rounded (qRound).
+// The numbers here are those of a screen at the origin, where that is
+// exact; on a screen elsewhere they differ from its own by the shift of its
+// corner, a whole pixel wherever the corner's scaled position is one.
+int ToScreenDevicePixels(int toolkit, qreal ratio) {
+  const double scaled = toolkit * ratio;
+  if (scaled >= std::numeric_limits<int>::max()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (scaled <= -std::numeric_limits<int>::max()) {
+    return -std::numeric_limits<int>::max();
+  }
+  return qRound(scaled);
+}
+
+// A screen's area left to windows in device pixels. Qt gives it only in
+// device-independent ones, each edge and length rounded from the device's
+// (fromNative: qRound of the device number over the ratio), which leaves
+// each edge known to within a pixel or two at a fractional ratio: the part
+// that surely lies inside the area.
+TRect DeviceAvailableArea(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  const QPoint origin = screen.geometry().topLeft();
+  const qreal ratio = screen.devicePixelRatio();
+  if (ratio == 1.0) {
+    return ToRect(area);
+  }
+  const auto axis = [ratio](int start, int length, int corner) {
+    const int from = start - corner;
+    // Device offsets n with qRound(n / ratio) == from lie in
+    // [ratio (from - 1/2), ratio (from + 1/2)); lengths likewise.
+    const auto nearest = static_cast<int>(std::ceil(ratio * (from + 0.5))) - 1;
+    const auto farthest = static_cast<int>(std::ceil(ratio * (from - 0.5))) +
+                          static_cast<int>(std::ceil(ratio * (length - 0.5)));
+    const int shift = ToScreenDevicePixels(corner, ratio);
+    const int low = shift + std::max(0, nearest);
+    return std::pair{low, std::max(0, shift + farthest - low)};
+  };
+  const auto [left, width] = axis(area.x(), area.width(), origin.x());
+  const auto [top, height] = axis(area.y(), area.height(), origin.y());
+  return {left, top, width, height};
+}
+
+// A scroll bar that repaints when what it shows changes. The form's area
+// widens at every press, and with it the bar's range, while the slider,
+// once at its shortest, stands where it stood: repainting it all the same
+// would make every press pay for a picture that does not change (Fusion's
+// slider is drawn through the GUI thread pool, which the press then waits
+// for).
+class ScrollBar final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange && painted_ && *painted_ == Shown()) {
+      return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    painted_ = Shown();
+  }
+
+ private:
+  // What the range decides of the bar's picture: the slider's place and
+  // length, and which arrows are drawn as usable.
+  struct Look {
+    QRect Slider;
+    bool AtMinimum;
+    bool AtMaximum;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  [[nodiscard]] Look Shown() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() <= minimum(), value() >= maximum()};
+  }
+
+  std::optional<Look> painted_;
+};
 
 // The form's window: a scroll area whose inner widget holds the controls
 // at their own coordinates and is exactly as large as the area they cover.
@@ -41,14 +137,16 @@ class FormWindow final : public QScrollArea {
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical));
     client_->setAutoFillBackground(false);
     // The area grows with every press; only what that uncovers is painted.
     client_->setAttribute(Qt::WA_StaticContents);
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
-    // The button is the only control that acts on keys: neither the scroll
-    // area, nor its client, nor its bars may take the keyboard from it (a
+    // The keyboard belongs to the controls that can take it: neither the
+    // scroll area, nor its client, nor its bars may take it from them (a
     // click on them would, and Tab would move to them).
     for (QWidget* widget : {static_cast<QWidget*>(this), viewport(), client_,
                             static_cast<QWidget*>(horizontalScrollBar()),
@@ -170,13 +268,12 @@ class FormWindow final : public QScrollArea {
   }
 
   void wheelEvent(QWheelEvent* event) override {
+    // Qt's angles are positive towards the start on both axes.
     const QPoint delta = event->angleDelta();
-    const bool sideways =
-        (event->modifiers() & Qt::ShiftModifier) != 0 || std::abs(delta.x()) > std::abs(delta.y());
-    const int turned = sideways && delta.x() != 0 ? delta.x() : delta.y();
-    forms::detail::DispatchEvent(&form_, [this, turned, sideways] {
-      form_.Wheel(turned, sideways, QApplication::wheelScrollLines());
-    });
+    const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
+                                         (event->modifiers() & Qt::ShiftModifier) != 0};
+    forms::detail::DispatchEvent(
+        &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
     event->accept();
   }
 
@@ -189,7 +286,7 @@ class FormWindow final : public QScrollArea {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
       case QEvent::WindowActivate:
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
         [[fallthrough]];
       case QEvent::Show:
       case QEvent::Move:
@@ -208,10 +305,18 @@ class FormWindow final : public QScrollArea {
         FollowScreen();
         Rescale();
         break;
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        // A new colour scheme, style or theme: the form's system colours are
+        // resolved again (the viewport holds its colour as set, and would
+        // keep the old scheme's).
+        forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+        break;
       case QEvent::WindowStateChange:
-        // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
         break;
       default:
@@ -220,12 +325,17 @@ class FormWindow final : public QScrollArea {
     return handled;
   }
 
-  // Tab and Shift+Tab have nowhere else to go.
-  bool focusNextPrevChild(bool /*next*/) override { return false; }
+  // Tab and Shift+Tab move the focus where the form says, never to the
+  // window's own widgets.
+  bool focusNextPrevChild(bool next) override {
+    FocusFollows(next ? forms::detail::TFocusCause::TabForward
+                      : forms::detail::TFocusCause::TabBackward);
+    return true;
+  }
 
  private:
-  void FocusButton() {
-    forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+  void FocusFollows(forms::detail::TFocusCause cause) {
+    forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
   }
 
   void FitOuterBounds() {
@@ -323,13 +433,19 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] TRect OuterBounds() const override { return window_->OuterBounds(); }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Qt gives screens in its own pixels; all of them are read at the
-    // window's scale, as its position is.
     std::vector<TRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
-      areas.push_back(window_->Scale().ToLogical(ToRect(screen->availableGeometry())));
+      areas.push_back(DeviceAvailableArea(*screen));
     }
     return areas;
+  }
+
+  // The window's outer corner and size go to Qt at the scale of the screen
+  // it stands on, and Qt maps them on by that screen's ratio.
+  [[nodiscard]] int ToDevicePixels(int logical) const override {
+    const QScreen* screen = window_->screen();
+    return ToScreenDevicePixels(ScaleOn(screen).ToToolkit(logical),
+                                screen != nullptr ? screen->devicePixelRatio() : 1.0);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {
@@ -353,7 +469,9 @@ class FormPeer final : public forms::detail::FormPeer {
 
   // The forms' pixels are logical at every density: the window maps them
   // to Qt's, so the form's fonts need no adjusting.
-  [[nodiscard]] int ScreenPixelsPerInch() const override { return 96; }
+  [[nodiscard]] int ScreenPixelsPerInch() const override {
+    return forms::detail::kLogicalPixelsPerInch;
+  }
 
   void Show() override {
     window_->Showing();

@@ -7,15 +7,21 @@
 #include <QWidget>
 
 #include "Backend.h"
-#include "TextRuns.h"
+#include "GrowingLine.h"
 
 namespace forms::qt {
 namespace {
 
-using Runs = forms::detail::TextRuns<char16_t>;
+using Line = forms::detail::GrowingLine<char16_t>;
 
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// A piece of the line as Qt's text, without a copy.
+QString Piece(std::u16string_view piece) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(piece.data()),
+                              static_cast<qsizetype>(piece.size()));
 }
 
 // A line of text that paints from its run cache rather than laying out its
@@ -28,44 +34,35 @@ class Label final : public QWidget {
     setAttribute(Qt::WA_StaticContents);
   }
 
-  void SetLine(QString text) {
-    line_ = std::move(text);
-    unchanged_ = 0;
-    update();
-  }
+  void SetLine(const QString& text) { line_.Replace(std::u16string(View(text))); }
 
-  void AppendToLine(const QString& text) {
-    // unchanged_ stays: what was there before is as it was.
-    forms::detail::AppendWithRoomToGrow(line_, text);
-  }
+  void AppendToLine(const QString& text) { line_.Append(View(text)); }
 
   void SetLineFont(const QFont& font) {
     setFont(font);
-    runs_.Clear();
-    unchanged_ = 0;
-    update();
+    line_.Forget();
   }
 
-  // Measures what changed since the last call; the part of the line that
-  // changed is repainted.
+  // Measures what changed since the last call, and repaints what the
+  // measure says.
   qreal MeasureLine() {
-    const qreal before = runs_.Width();
-    const bool appended = unchanged_ > 0;
+    using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
-    runs_.Update(View(line_), unchanged_, [&](std::u16string_view piece) {
-      return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(piece.data()),
-                                               static_cast<qsizetype>(piece.size())));
-    });
-    unchanged_ = static_cast<std::size_t>(line_.size());
-    const qreal after = runs_.Width();
-    if (appended) {
-      const forms::detail::ChangedSpan changed(before, after);
-      update(QRectF(changed.From, 0, changed.To - changed.From, height()).toAlignedRect());
+    const Line::Repaint repaint = line_.MeasureChanges(
+        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); });
+    if (repaint.What == Extent::Whole) {
+      update();
+    } else if (repaint.What == Extent::Span) {
+      update(QRectF(repaint.From, 0, repaint.To - repaint.From, height()).toAlignedRect());
     }
-    return after;
+    return line_.Width();
   }
 
-  [[nodiscard]] const QString& Line() const { return line_; }
+  [[nodiscard]] QString Text() const {
+    const std::u16string& line = line_.Line();
+    return QString(reinterpret_cast<const QChar*>(line.data()),
+                   static_cast<qsizetype>(line.size()));
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -77,18 +74,14 @@ class Label final : public QWidget {
                                  palette().color(QPalette::Window),
                                  QApplication::palette().color(QPalette::WindowText)));
     const qreal baseline = QFontMetricsF(font()).ascent();
-    runs_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
-                         static_cast<std::size_t>(line_.size()), [&](const Runs::Run& run) {
-                           painter.drawText(QPointF(run.X, baseline),
-                                            line_.mid(static_cast<qsizetype>(run.Start),
-                                                      static_cast<qsizetype>(run.Length)));
+    line_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
+                         [&](std::u16string_view piece, double x) {
+                           painter.drawText(QPointF(x, baseline), Piece(piece));
                          });
   }
 
  private:
-  QString line_;
-  std::size_t unchanged_ = 0;
-  Runs runs_;
+  Line line_;
 };
 
 // What a screen reader is told of a label: static text, its line.
@@ -98,7 +91,7 @@ class AccessibleLabel final : public QAccessibleWidget {
 
   [[nodiscard]] QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name) {
-      return static_cast<const Label*>(widget())->Line();
+      return static_cast<const Label*>(widget())->Text();
     }
     return QAccessibleWidget::text(kind);
   }

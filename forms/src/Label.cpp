@@ -22,11 +22,12 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::AdjustSize() {
-  if (!autoSize_) {
-    return;
-  }
+  // Measured whether or not the label fits itself to it: the label paints
+  // what was measured.
   const forms::detail::TSize size = labelPeer_->MeasureText();
-  SetBounds(Left(), Top(), size.Width, size.Height);
+  if (autoSize_) {
+    SetBounds(Left(), Top(), size.Width, size.Height);
+  }
 }
 
 const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {

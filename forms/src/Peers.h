@@ -77,8 +77,10 @@ class FormPeer {
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
   // Each screen's area left to windows (the screen less its panels or task
-  // bar), in the coordinates of SetOuterBounds.
+  // bar), in device pixels, and how SetOuterBounds maps a coordinate or a
+  // length of the outer rectangle onto them.
   [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
+  [[nodiscard]] virtual int ToDevicePixels(int logical) const = 0;
   // The client area as it would be with no scroll bar shown, and the room
   // a vertical bar takes across (Width) and a horizontal one down (Height).
   // When either changes, the window calls TForm::ClientResized.

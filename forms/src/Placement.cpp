@@ -21,6 +21,14 @@ TEdges EdgesOf(const TRect& rect) {
           std::int64_t{rect.Top} + rect.Height};
 }
 
+// The device pixels the back end gives a logical rectangle: its corner and
+// its size each mapped.
+TEdges DeviceEdgesOf(const TRect& rect, const TToDevicePixels& toDevice) {
+  const std::int64_t left = toDevice(rect.Left);
+  const std::int64_t top = toDevice(rect.Top);
+  return {left, top, left + toDevice(rect.Width), top + toDevice(rect.Height)};
+}
+
 bool Contains(const TEdges& outer, const TEdges& inner) {
   return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
          inner.Bottom <= outer.Bottom;
@@ -35,20 +43,62 @@ std::int64_t Gap(std::int64_t low1, std::int64_t high1, std::int64_t low2, std::
   return std::max<std::int64_t>({0, low2 - high1, low1 - high2});
 }
 
-// The new near edge along one axis: the least move that brings the span
-// inside the area, or the area's near edge when the span is longer.
-std::int64_t Fit(std::int64_t low, std::int64_t length, std::int64_t areaLow,
-                 std::int64_t areaHigh) {
-  if (length >= areaHigh - areaLow) {
-    return areaLow;
+// The logical positions a form can take: the whole int range but its
+// lowest value, as the forms' bounds allow.
+constexpr int kLowestPosition = std::numeric_limits<int>::min() + 1;
+constexpr int kHighestPosition = std::numeric_limits<int>::max();
+
+// The first logical position whose device position is at or past `device`;
+// the highest position when none is.
+int FirstAtOrPast(std::int64_t device, const TToDevicePixels& toDevice) {
+  std::int64_t low = kLowestPosition;
+  std::int64_t high = kHighestPosition;
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (toDevice(static_cast<int>(middle)) >= device) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
-  return std::clamp(low, areaLow, areaHigh - length);
+  return static_cast<int>(low);
+}
+
+// The last logical position whose device position is at or before
+// `device`; the lowest position when none is.
+int LastAtOrBefore(std::int64_t device, const TToDevicePixels& toDevice) {
+  std::int64_t low = kLowestPosition;
+  std::int64_t high = kHighestPosition;
+  while (low < high) {
+    const std::int64_t middle = high - (high - low) / 2;
+    if (toDevice(static_cast<int>(middle)) <= device) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return static_cast<int>(low);
+}
+
+// The new logical near edge along one axis: the nearest to `designed` at
+// which the span's `length` device pixels lie inside the area; when the
+// span is longer than the area, or the device's rounding lets no logical
+// position land it inside, the first position at or past the near edge.
+int Fit(int designed, std::int64_t length, std::int64_t areaLow, std::int64_t areaHigh,
+        const TToDevicePixels& toDevice) {
+  const int lowest = FirstAtOrPast(areaLow, toDevice);
+  const int highest = LastAtOrBefore(areaHigh - length, toDevice);
+  if (highest < lowest) {
+    return lowest;
+  }
+  return std::clamp(designed, lowest, highest);
 }
 
 }  // namespace
 
-TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available) {
-  const TEdges window = EdgesOf(designed);
+TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available,
+                    const TToDevicePixels& toDevice) {
+  const TEdges window = DeviceEdgesOf(designed, toDevice);
   const TRect* nearest = nullptr;
   // Most overlap first; among areas it does not touch, the smallest gap.
   std::int64_t bestOverlap = -1;
@@ -77,10 +127,9 @@ TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available) {
     return designed;
   }
   const TEdges area = EdgesOf(*nearest);
-  // The results lie inside the area, so inside the int range.
-  return {static_cast<int>(Fit(window.Left, designed.Width, area.Left, area.Right)),
-          static_cast<int>(Fit(window.Top, designed.Height, area.Top, area.Bottom)), designed.Width,
-          designed.Height};
+  return {Fit(designed.Left, window.Right - window.Left, area.Left, area.Right, toDevice),
+          Fit(designed.Top, window.Bottom - window.Top, area.Top, area.Bottom, toDevice),
+          designed.Width, designed.Height};
 }
 
 }  // namespace forms::detail

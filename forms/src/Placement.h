@@ -3,22 +3,34 @@
 // Where a window opens: at its designed place when the user can see it
 // there, otherwise as near to it as the screens allow.
 
+#include <functional>
 #include <span>
 
 #include "Geometry.h"
 
 namespace forms::detail {
 
-// `designed` is the window's outer rectangle, frame included; `available`
-// the screens' areas left to windows (each screen less its panels or task
-// bar), in the same coordinates.
+// How a back end lays a window's logical outer rectangle onto its screen's
+// device pixels: the corner's coordinates and the size, each mapped on its
+// own by this function, which never decreases as its argument grows.
+using TToDevicePixels = std::function<int(int logical)>;
+
+// `designed` is the window's outer rectangle, frame included, in logical
+// pixels; `available` the screens' areas left to windows (each screen less
+// its panels or task bar) in device pixels, the ones the user sees. The
+// whole window must lie on a screen as the device draws it: a position
+// that fits in logical pixels can still pass the edge by the rounding of
+// the device's.
 //
-// The designed rectangle stands when it lies wholly inside one of the
-// areas. Otherwise the window moves the least distance that brings it
-// wholly into the area nearest to it (the one it overlaps most, or, if it
-// overlaps none, the closest); along an axis on which the window is larger
-// than that area, it goes to the area's near edge. The size never changes.
-// With no area known the designed rectangle stands.
-[[nodiscard]] TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available);
+// The designed rectangle stands when its device rectangle lies wholly
+// inside one of the areas. Otherwise the window moves the least distance
+// that brings its device rectangle wholly into the area nearest to it (the
+// one it overlaps most, or, if it overlaps none, the closest); along an
+// axis on which the window is larger than that area, or on which no
+// logical position lands it inside, it goes to the first position at or
+// past the area's near edge. The size never changes. With no area known
+// the designed rectangle stands.
+[[nodiscard]] TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available,
+                                  const TToDevicePixels& toDevice);
 
 }  // namespace forms::detail

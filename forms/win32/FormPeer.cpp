@@ -79,16 +79,21 @@ class FormPeer final : public forms::detail::FormPeer {
   }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Each monitor's work area, the task bar left out. They are mapped by
-    // the window's own density, the one its bounds are mapped by.
+    // Each monitor's work area, the task bar left out, as Windows gives it.
     std::vector<RECT> device;
     EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&device));
     std::vector<TRect> areas;
     areas.reserve(device.size());
     for (const RECT& area : device) {
-      areas.push_back(window_.Scale().ToLogical(area));
+      areas.push_back({area.left, area.top, area.right - area.left, area.bottom - area.top});
     }
     return areas;
+  }
+
+  // As SetOuterBounds maps the corner and the size: by the window's own
+  // density.
+  [[nodiscard]] int ToDevicePixels(int logical) const override {
+    return window_.Scale().ToDevice(logical);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {

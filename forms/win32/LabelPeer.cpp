@@ -10,18 +10,18 @@
 #include "ChildControl.h"
 #include "Dpi.h"
 #include "Graphics.h"
+#include "GrowingLine.h"
 #include "MeasuringContext.h"
-#include "MessageGuard.h"
-#include "TextRuns.h"
 
 namespace forms::win32 {
 namespace {
 
-// A real STATIC control, so that screen readers find the label. Its text is
-// kept here, once: the control answers for its window text from it, and it
-// is drawn from here, on one line from the label's own top-left corner,
-// which may lie far outside a window that the form clipped to the visible
-// part of a long label. '&' shows as it stands.
+// A real STATIC control, so that screen readers find the label. Windows
+// holds its text, as it does any static control's, so that other programs
+// read it as they read theirs; the label keeps a copy of its own to measure
+// and draw from, on one line from the label's own top-left corner, which
+// may lie far outside a window that the form clipped to the visible part
+// of a long label. '&' shows as it stands.
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX;
 constexpr UINT_PTR kSubclassId = 1;
 
@@ -29,8 +29,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
  public:
   explicit LabelPeer(ClientArea& area) : window_(area, L"STATIC", kLabelStyle, *this) {
     UseMeasuringFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    if (SetWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId,
-                          reinterpret_cast<DWORD_PTR>(this)) == FALSE) {
+    if (SetWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId, 0) == FALSE) {
       throw std::runtime_error("Windows could not take the label's messages");
     }
   }
@@ -44,16 +43,19 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
 
   void SetText(std::string_view utf8) override {
     std::wstring text = ToWide(utf8);
-    text_.swap(text);
-    unchanged_ = 0;
-    TextChanged();
-    InvalidateRect(window_.Handle(), nullptr, TRUE);
+    HandToWindows(text);
+    line_.Replace(std::move(text));
   }
 
   void AppendText(std::string_view utf8) override {
-    // What was there before stays measured.
-    forms::detail::AppendWithRoomToGrow(text_, ToWide(utf8));
-    TextChanged();
+    const std::size_t before = line_.Line().size();
+    line_.Append(ToWide(utf8));
+    try {
+      HandToWindows(line_.Line());
+    } catch (...) {
+      line_.Shorten(before);
+      throw;
+    }
   }
 
   void SetFont(const TFont& font) override {
@@ -62,68 +64,48 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
-    const double before = runs_.Width();
-    const bool appended = unchanged_ > 0;
-    runs_.Update(text_, unchanged_,
-                 [this](std::wstring_view piece) { return MeasurePiece(piece); });
-    unchanged_ = text_.size();
-    const double after = runs_.Width();
-    if (appended && after != before) {
-      // Only the part the new text changed is painted again.
-      const forms::detail::ChangedSpan changed(before, after);
-      RECT area{origin_.x + static_cast<LONG>(std::floor(changed.From)), 0,
-                origin_.x + static_cast<LONG>(std::ceil(changed.To)), origin_.y + lineHeight_};
+    using Extent = forms::detail::GrowingLine<wchar_t>::Repaint::Extent;
+    const auto repaint =
+        line_.MeasureChanges([this](std::wstring_view piece) { return MeasurePiece(piece); });
+    if (repaint.What == Extent::Whole) {
+      InvalidateRect(window_.Handle(), nullptr, TRUE);
+    } else if (repaint.What == Extent::Span) {
+      RECT area{origin_.x + static_cast<LONG>(std::floor(repaint.From)), 0,
+                origin_.x + static_cast<LONG>(std::ceil(repaint.To)), origin_.y + lineHeight_};
       InvalidateRect(window_.Handle(), &area, TRUE);
     }
     // Measured in device pixels, told in logical ones.
     const DpiScale& scale = window_.Area().Scale();
-    return {scale.ToLogicalCeiling(after), scale.ToLogical(lineHeight_)};
+    return {scale.ToLogicalCeiling(line_.Width()), scale.ToLogical(lineHeight_)};
   }
 
  private:
-  // Screen readers and tests read the label's text as its window text.
+  // Windows stores the text and tells screen readers that the name
+  // changed; the static control's own handling would also paint the whole
+  // label at once, where a measure paints only what grew.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR /*id*/, DWORD_PTR data) {
-    return GuardedMessage([&] {
-      return Handle(window, message, wParam, lParam, reinterpret_cast<const LabelPeer*>(data));
-    });
+                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    if (message == WM_SETTEXT) {
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
   }
 
-  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                        const LabelPeer* self) {
-    switch (message) {
-      case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(self->text_.size());
-      case WM_GETTEXT: {
-        if (wParam == 0) {
-          return 0;
-        }
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        const std::size_t copied =
-            std::min(self->text_.size(), static_cast<std::size_t>(wParam) - 1);
-        std::copy_n(self->text_.data(), copied, buffer);
-        buffer[copied] = L'\0';
-        return static_cast<LRESULT>(copied);
-      }
-      default:
-        return DefSubclassProc(window, message, wParam, lParam);
+  // Windows copies the whole text, as it must for any window's text.
+  void HandToWindows(const std::wstring& text) const {
+    if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
+      throw std::runtime_error("Windows could not store the label's text");
     }
   }
 
   void FontChanged() {
     UseMeasuringFont(font_.Handle());
-    runs_.Clear();
-    unchanged_ = 0;
-    InvalidateRect(window_.Handle(), nullptr, TRUE);
+    line_.Forget();
   }
 
   void DensityChanged() override {
     font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
     FontChanged();
-  }
-
-  void TextChanged() const noexcept {
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
   }
 
   void Command(WORD /*notification*/) override {}
@@ -156,12 +138,11 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     if (GetClipBox(item.hDC, &clip) != ERROR && IntersectRect(&clip, &clip, &area) != FALSE) {
       area = clip;
     }
-    runs_.ForEachShowing(area.left - origin_.x, area.right - origin_.x, text_.size(),
-                         [&](const Runs::Run& run) {
-                           ExtTextOutW(item.hDC, origin_.x + static_cast<int>(run.X), origin_.y,
-                                       ETO_CLIPPED, &item.rcItem, text_.data() + run.Start,
-                                       static_cast<UINT>(run.Length), nullptr);
-                         });
+    line_.ForEachShowing(
+        area.left - origin_.x, area.right - origin_.x, [&](std::wstring_view piece, double x) {
+          ExtTextOutW(item.hDC, origin_.x + static_cast<int>(x), origin_.y, ETO_CLIPPED,
+                      &item.rcItem, piece.data(), static_cast<UINT>(piece.size()), nullptr);
+        });
     SetBkMode(item.hDC, mode);
     SelectObject(item.hDC, previous);
   }
@@ -181,16 +162,12 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     return static_cast<double>(extent.cx);
   }
 
-  using Runs = forms::detail::TextRuns<wchar_t>;
-
   // The font outlives the window that draws with it.
   ControlFont font_;
   // Measures in the label's font, made again when the font changes.
   std::optional<MeasuringContext> context_;
   int lineHeight_ = 0;
-  std::wstring text_;
-  std::size_t unchanged_ = 0;
-  Runs runs_;
+  forms::detail::GrowingLine<wchar_t> line_;
   POINT origin_{};
   ChildWindow window_;
 };

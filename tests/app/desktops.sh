@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program on the desktops users have, beyond the reference
-# one: a small screen, a pixel density of 144 dpi, a dark colour scheme,
-# the keyboard after Tab, clicks and minimising, and (Linux) Qt's own
-# scaling settings at 144 dpi, a screen of 72 dpi and Wayland.
+# one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
+# a dark and (Linux) a mid-grey colour scheme, the keyboard after Tab, clicks
+# and minimising, and (Linux) Qt's own scaling settings at 144 dpi, a screen
+# of 72 dpi and Wayland.
 #
 # Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
 # PROGRAM is the installed executable, or "wine .../optimization.exe" for the
@@ -193,6 +194,36 @@ sleep 0.5
 expect_press "minimise, restore, then Enter" key --clearmodifiers Return
 close_program
 
+# --- small screens at 120 and 144 dpi: every device pixel on the screen ------
+# The designed place is off each screen's right edge; at these densities a
+# logical position rounds to a device one, and the window as drawn must
+# still lie inside the area left to windows, its right edge near the edge.
+small_screens=("640x480 120" "800x600 144" "1024x768 144")
+$windows && small_screens=("1024x768 144" "640x480 144" "800x600 120")
+for screen in "${small_screens[@]}"; do
+  read -r size dpi <<<"$screen"
+  desktop_session "$size" "$dpi"
+  start_program
+  read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+  read -r area_left area_top area_width area_height \
+    <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)"
+  right=$((left + width))
+  bottom=$((top + height))
+  echo "on $size at $dpi dpi: outer rectangle $left,$top to $right,$bottom," \
+    "work area $area_left,$area_top ${area_width}x${area_height}"
+  if [ "$left" -lt "$area_left" ] || [ "$top" -lt "$area_top" ] ||
+    [ "$right" -gt $((area_left + area_width)) ] || [ "$bottom" -gt $((area_top + area_height)) ]; then
+    fail "on $size at $dpi dpi the window $left,$top to $right,$bottom passes the work area's edge"
+  fi
+  # Short of the right edge by less than a logical pixel's step (and the
+  # pixel Qt's rounded area leaves unknown), or by wine's thinner frame.
+  slack=3
+  if $windows; then slack=10; fi
+  [ $((area_left + area_width - right)) -le "$slack" ] ||
+    fail "on $size at $dpi dpi the right edge is $right, more than $slack from the work area's"
+  close_program
+done
+
 # --- 144 dpi: 186x271 logical pixels, 279x407 device pixels, all in view -----
 desktop_session 1920x1080 144
 start_program
@@ -359,6 +390,44 @@ if ! $windows; then
   close_program
 fi
 
+# --- a mid-grey scheme: each text judged on the surface painted under it -----
+# Window and button #707070 with white text: white reads on the window
+# (4.95:1), but Fusion paints the button's face lighter, where the
+# caption's own black reads and white would not.
+if ! $windows; then
+  desktop_session 1920x1080 96
+  grey='#ff707070'
+  colours="#ffffffff, $grey, #ffa0a0a0, #ff888888, #ff383838, #ff505050, #ffffffff, #ffffffff"
+  colours+=", #ffffffff, #ff606060, $grey, #ff000000, #ff30609a, #ffffffff, #ff80b0ff"
+  colours+=", #ffc080ff, #ff686868, #ff000000, $grey, #ffffffff, #80ffffff"
+  printf '[ColorScheme]\nactive_colors=%s\ndisabled_colors=%s\ninactive_colors=%s\n' \
+    "$colours" "$colours" "$colours" >"$work/mid-grey.conf"
+  mkdir -p "$work/config/qt6ct"
+  printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' \
+    "$work/mid-grey.conf" >"$work/config/qt6ct/qt6ct.conf"
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
+  read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
+  label=$(contrast_in $((cx + 16)) $((cy + 72)) 85 23)
+  # Inside the button's outline and focus frame: the face, the commonest
+  # grey there, and the caption, whichever extreme stands out from it more.
+  import -window root -crop "$((137 - 12))x$((41 - 12))+$((cx + 16 + 6))+$((cy + 16 + 6))" \
+    +repage -colorspace gray "$work/face.png"
+  face=$(convert "$work/face.png" -format %c histogram:info: | sort -rn | head -n 1 |
+    grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+  button=$(awk -v f="$((16#${face:1:2}))" \
+    -v a="$(convert "$work/face.png" -format '%[fx:minima.r]' info:)" \
+    -v b="$(convert "$work/face.png" -format '%[fx:maxima.r]' info:)" '
+    function lin(v) { return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+    function ratio(x, y) { x = lin(x) + 0.05; y = lin(y) + 0.05; return x > y ? x / y : y / x }
+    BEGIN { f /= 255; r = ratio(f, a); if (ratio(f, b) > r) r = ratio(f, b); printf "%.2f\n", r }')
+  echo "mid-grey scheme: \"1 способ:\" at $label:1; the button's caption on its face $face at $button:1"
+  for pair in "the label:$label" "the button's caption:$button"; do
+    awk -v r="${pair#*:}" 'BEGIN { exit !(r >= 4.5) }' ||
+      fail "under a mid-grey scheme ${pair%%:*} reads at ${pair#*:}:1, below 4.5:1"
+  done
+  close_program
+fi
+
 # --- Wayland: weston (its X11 back end, so that xdotool reaches it) --------
 # The compositor places the window; its size must hold, and it takes
 # clicks, Enter and Space and closes with exit code 0.
@@ -408,6 +477,11 @@ if ! $windows; then
     geometry=$(grep -o 'set_window_geometry([^)]*)' "$work/program.log" | tail -n 1 || true)
     [ "$geometry" = "set_window_geometry(0, 0, 186, 271)" ] ||
       fail "on weston the window's geometry is '${geometry:-never set}', expected 186x271"
+    # A dock puts the window under the launcher its app_id names.
+    app_id=$(sed -n 's/.*set_app_id("\([^"]*\)").*/\1/p' "$work/program.log" | tail -n 1)
+    entry=$(find "$(dirname "$program")/../share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
+    [ -n "$entry" ] && [ "$app_id.desktop" = "$(basename "$entry")" ] ||
+      fail "on weston the window's app_id is '${app_id:-never set}'; the desktop entry is '${entry:-not installed}'"
     if [ -n "$box" ]; then
       IFS='x+' read -r bw bh bx by <<<"$box"
       if [ "$bw" -ne 186 ] || [ "$bh" -ne 271 ]; then

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Placement.h"
+#include "PropertyValues.h"
 
 namespace forms::detail {
 
@@ -18,6 +19,12 @@ namespace {
 
 using forms::detail::PlaceOnScreen;
 using forms::detail::TRect;
+
+// The mapping both back ends use: the form's logical pixels by the
+// density over 96, rounded to the nearest, halves away from zero.
+forms::detail::TToDevicePixels AtDensity(int pixelsPerInch) {
+  return [pixelsPerInch](int logical) { return forms::detail::MulDiv(logical, pixelsPerInch, 96); };
+}
 
 struct PlacementCase {
   const char* what;
@@ -101,11 +108,110 @@ const PlacementCase kCases[] = {
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
+// At 96 dpi logical and device pixels are one.
 TEST_P(Placement, KeepsTheDesignedPlaceOrMovesTheLeastOntoAScreen) {
   const PlacementCase& c = GetParam();
-  EXPECT_EQ(PlaceOnScreen(c.designed, c.available), c.expected) << c.what;
+  EXPECT_EQ(PlaceOnScreen(c.designed, c.available, AtDensity(96)), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kCases));
+
+struct DevicePlacementCase {
+  const char* what;
+  int pixelsPerInch;
+  TRect designed;
+  // In device pixels, as the screens have them.
+  std::vector<TRect> available;
+  TRect expected;
+  // Where the device then draws it.
+  TRect expectedDevice;
+
+  friend void PrintTo(const DevicePlacementCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// At 120 and 144 dpi a logical position maps to a rounded device one: the
+// window must fit as the device draws it, 233x339 or 279x407 pixels.
+const DevicePlacementCase kDeviceCases[] = {
+    {"1024x768 at 144 dpi: right edge at 1023, not 1025 (746 + 279)",
+     144,
+     {1061, 171, 186, 271},
+     {{0, 0, 1024, 768}},
+     {496, 171, 186, 271},
+     {744, 257, 279, 407}},
+    {"640x480 at 144 dpi: right edge at 639, not 641, bottom at 479",
+     144,
+     {1061, 171, 186, 271},
+     {{0, 0, 640, 480}},
+     {240, 48, 186, 271},
+     {360, 72, 279, 407}},
+    {"800x600 at 120 dpi: right edge at 799, not 801",
+     120,
+     {1061, 171, 186, 271},
+     {{0, 0, 800, 600}},
+     {453, 171, 186, 271},
+     {566, 214, 233, 339}},
+    {"640x480 at 120 dpi: right edge at 639, not 641, bottom at 480",
+     120,
+     {1061, 171, 186, 271},
+     {{0, 0, 640, 480}},
+     {325, 113, 186, 271},
+     {406, 141, 233, 339}},
+    {"800x600 less a task bar at 144 dpi: bottom at 574 of 574, not 575",
+     144,
+     {1061, 171, 186, 271},
+     {{0, 0, 800, 574}},
+     {347, 111, 186, 271},
+     {521, 167, 279, 407}},
+    {"fits in rounded logical pixels (497 + 186 = 683), not in device ones",
+     144,
+     {497, 171, 186, 271},
+     {{0, 0, 1024, 768}},
+     {496, 171, 186, 271},
+     {744, 257, 279, 407}},
+    {"wholly on the screen in device pixels: stays",
+     144,
+     {100, 100, 186, 271},
+     {{0, 0, 1920, 1080}},
+     {100, 100, 186, 271},
+     {150, 150, 279, 407}},
+    {"a panel of 24 device pixels at the top: just below it",
+     144,
+     {100, 0, 186, 271},
+     {{0, 24, 1024, 744}},
+     {100, 16, 186, 271},
+     {150, 24, 279, 407}},
+    {"a panel of 25: the first logical position below it",
+     144,
+     {100, 0, 186, 271},
+     {{0, 25, 1024, 743}},
+     {100, 17, 186, 271},
+     {150, 26, 279, 407}},
+    {"no logical position lands it inside: the first past the near edge",
+     144,
+     {100, 100, 186, 271},
+     {{1, 0, 279, 1080}},
+     {1, 100, 186, 271},
+     {2, 150, 279, 407}},
+    {"on the second of two screens, off its right edge",
+     144,
+     {2000, 100, 186, 271},
+     {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}},
+     {1947, 100, 186, 271},
+     {2921, 150, 279, 407}},
+};
+
+class DevicePlacement : public ::testing::TestWithParam<DevicePlacementCase> {};
+
+TEST_P(DevicePlacement, TheDeviceRectangleLiesOnTheScreen) {
+  const DevicePlacementCase& c = GetParam();
+  const auto toDevice = AtDensity(c.pixelsPerInch);
+  const TRect placed = PlaceOnScreen(c.designed, c.available, toDevice);
+  EXPECT_EQ(placed, c.expected) << c.what;
+  const TRect device{toDevice(placed.Left), toDevice(placed.Top), toDevice(placed.Width),
+                     toDevice(placed.Height)};
+  EXPECT_EQ(device, c.expectedDevice) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevicePlacement, ::testing::ValuesIn(kDeviceCases));
 
 }  // namespace

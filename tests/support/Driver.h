@@ -55,6 +55,8 @@ struct TRectangle {
 // The area left to windows on the screen the form's window stands on, in
 // logical pixels.
 TRectangle AvailableScreenArea(TForm& form);
+// The same area in device pixels.
+TRectangle DeviceAvailableScreenArea(TForm& form);
 
 // The pixel density the form's window is drawn at, in pixels per inch.
 int DevicePixelsPerInch(TForm& form);

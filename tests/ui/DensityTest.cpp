@@ -58,4 +58,29 @@ TEST(MainFormDensity, OpensAtTheDesignedLogicalSizeScaledToTheDevice) {
   EXPECT_FALSE(form->VertScrollBar().IsScrollBarVisible());
 }
 
+// The designed place (1061, 171) is off a small screen's right edge: the
+// window moves onto the screen as the device draws it, each of its device
+// pixels inside the area left to windows, and no further than it must.
+TEST(MainFormDensity, OpensWhollyOnTheScreenInDevicePixels) {
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::Settle();
+
+  const int dpi = test_driver::DevicePixelsPerInch(*form);
+  const test_driver::TRectangle area = test_driver::DeviceAvailableScreenArea(*form);
+  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(*form);
+  const int right = outer.Left + outer.Width;
+  const int bottom = outer.Top + outer.Height;
+  EXPECT_GE(outer.Left, area.Left);
+  EXPECT_GE(outer.Top, area.Top);
+  EXPECT_LE(right, area.Left + area.Width);
+  EXPECT_LE(bottom, area.Top + area.Height);
+  if (Device(1061 + 186, dpi) > area.Left + area.Width) {
+    // Short of the edge by less than one logical pixel's device pixels,
+    // and on Qt by the pixel that its rounded numbers of the area leave
+    // unknown.
+    EXPECT_GE(right, area.Left + area.Width - Device(1, dpi) - 1);
+  }
+}
+
 }  // namespace

@@ -138,6 +138,19 @@ TRectangle AvailableScreenArea(TForm& form) {
   return {logical.Left, logical.Top, logical.Width, logical.Height};
 }
 
+TRectangle DeviceAvailableScreenArea(TForm& form) {
+  // Qt keeps a screen's top-left corner at its device position; the rest
+  // is scaled by its ratio.
+  const QScreen* screen = WindowOf(form)->screen();
+  const QRect area = screen->availableGeometry();
+  const QPoint corner = screen->geometry().topLeft();
+  const qreal ratio = screen->devicePixelRatio();
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  return {device(corner.x()) + device(area.x() - corner.x()),
+          device(corner.y()) + device(area.y() - corner.y()), device(area.width()),
+          device(area.height())};
+}
+
 int DevicePixelsPerInch(TForm& form) {
   // Qt's logical density is what its device pixel ratio leaves of the
   // screen's.

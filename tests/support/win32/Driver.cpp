@@ -193,6 +193,14 @@ TRectangle AvailableScreenArea(TForm& form) {
   return {left, top, MulDiv(work.right, 96, dpi) - left, MulDiv(work.bottom, 96, dpi) - top};
 }
 
+TRectangle DeviceAvailableScreenArea(TForm& form) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(WindowOf(form), MONITOR_DEFAULTTONEAREST), &info);
+  const RECT& work = info.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 int DevicePixelsPerInch(TForm& form) { return WindowDpi(WindowOf(form)); }
 
 TRectangle DeviceOuterBounds(TForm& form) {

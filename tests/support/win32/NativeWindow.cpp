@@ -1,5 +1,8 @@
 #include "NativeWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <thread>
 
 #include "forms/Application.h"
@@ -126,6 +129,141 @@ std::vector<COLORREF> Pixels(HWND window, const RECT& area) {
   DeleteDC(memory);
   ReleaseDC(window, screen);
   return pixels;
+}
+
+namespace {
+
+// Draws into a 32-bit top-down DIB of `width` by `height` through `paint`
+// and returns its pixels.
+template <class Paint>
+Picture Painted(int width, int height, const Paint& paint) {
+  Picture picture{std::max(width, 0), std::max(height, 0), {}};
+  if (picture.Width == 0 || picture.Height == 0) {
+    return picture;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.Width;
+  info.bmiHeader.biHeight = -picture.Height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  paint(memory);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  picture.Pixels.assign(first, first + static_cast<std::size_t>(picture.Width) *
+                                           static_cast<std::size_t>(picture.Height));
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return picture;
+}
+
+// WCAG 2's relative luminance of a 0x00RRGGBB pixel.
+double Luminance(std::uint32_t pixel) {
+  const auto channel = [](std::uint32_t value) {
+    const double c = static_cast<double>(value & 0xFFU) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(pixel >> 16) + 0.7152 * channel(pixel >> 8) + 0.0722 * channel(pixel);
+}
+
+double Contrast(std::uint32_t first, std::uint32_t second) {
+  const double a = Luminance(first);
+  const double b = Luminance(second);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+}  // namespace
+
+Picture ShownPicture(HWND window) {
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client{};
+  GetClientRect(window, &client);
+  return Painted(client.right, client.bottom, [&](HDC memory) {
+    HDC screen = GetDC(window);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    ReleaseDC(window, screen);
+  });
+}
+
+Picture PrintedPicture(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return Painted(client.right, client.bottom, [&](HDC memory) {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+  });
+}
+
+Ink InkOf(const Picture& picture) {
+  std::map<std::uint32_t, int> counts;
+  for (const std::uint32_t pixel : picture.Pixels) {
+    ++counts[pixel];
+  }
+  if (counts.empty()) {
+    return {};
+  }
+  const std::uint32_t background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  // Edges smoothed into the background are not ink of their own.
+  constexpr double kStandsOut = 1.5;
+  Ink ink{picture.Width, 0, 1};
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      const double contrast = Contrast(
+          picture.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) +
+                         static_cast<std::size_t>(x)],
+          background);
+      if (contrast >= kStandsOut) {
+        ink.Left = std::min(ink.Left, x);
+        ink.Right = std::max(ink.Right, x + 1);
+        ink.Contrast = std::max(ink.Contrast, contrast);
+      }
+    }
+  }
+  if (ink.Right == 0) {
+    ink.Left = 0;
+  }
+  return ink;
+}
+
+namespace {
+
+// Runs `use` on a device context of `control` with its font selected.
+template <class Use>
+auto WithFontOf(HWND control, const Use& use) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  const auto result = use(dc);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return result;
+}
+
+}  // namespace
+
+int TextWidth(HWND control, const std::wstring& text) {
+  return WithFontOf(control, [&](HDC dc) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+    return static_cast<int>(extent.cx);
+  });
+}
+
+int AverageCharacterWidth(HWND control) {
+  return WithFontOf(control, [](HDC dc) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return static_cast<int>(metrics.tmAveCharWidth);
+  });
 }
 
 void Pump(std::chrono::milliseconds duration) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,36 @@ struct NativeChild {
 // The pixels of `area` of `window`'s client area as they are on the screen,
 // row by row, after the window has painted what was pending.
 [[nodiscard]] std::vector<COLORREF> Pixels(HWND window, const RECT& area);
+
+// A picture of pixels, row by row, top row first, each 0x00RRGGBB.
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+
+// `window`'s client area as the screen shows it, once every window has
+// painted what was pending: what the user sees, stale parts included.
+[[nodiscard]] Picture ShownPicture(HWND window);
+// What `window` paints of its client area when asked to print it into a
+// bitmap of its own (WM_PRINTCLIENT), whatever the screen shows.
+[[nodiscard]] Picture PrintedPicture(HWND window);
+
+// Where text shows in a picture of one line of it: the columns [Left,
+// Right) that hold ink, pixels that stand out from the picture's most
+// common colour (its background), and the contrast ratio of the ink that
+// stands out most (1 when there is none, 21 for black on white).
+struct Ink {
+  int Left = 0;
+  int Right = 0;
+  double Contrast = 1;
+};
+[[nodiscard]] Ink InkOf(const Picture& picture);
+
+// The advance width of `text` on one line in `control`'s font, and that
+// font's average character width.
+[[nodiscard]] int TextWidth(HWND control, const std::wstring& text);
+[[nodiscard]] int AverageCharacterWidth(HWND control);
 
 // Dispatches this thread's messages for a while, so that what was posted
 // has arrived and the window manager has answered.

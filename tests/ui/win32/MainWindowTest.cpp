@@ -101,6 +101,23 @@ TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
   }
 }
 
+// Windows holds each label's text, as it does a native static control's:
+// other programs read it without asking the label (GetWindowTextW across
+// processes, InternalGetWindowText here), and after every press.
+TEST_F(MainWindowTest, WindowsHoldsEachLabelsText) {
+  for (int presses = 0; presses < 3; ++presses) {
+    for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+      HWND label = Native(control);
+      wchar_t held[256] = {};
+      const int length = InternalGetWindowText(label, held, 256);
+      EXPECT_EQ(Narrow(std::wstring(held, static_cast<std::size_t>(length))), control->Caption())
+          << control->Name() << " after " << presses << " presses";
+      EXPECT_EQ(WindowText(label), Wide(control->Caption())) << control->Name();
+    }
+    PressKey(VK_RETURN);
+  }
+}
+
 TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
   HWND label = Native(Form1->lbl4);
   HDC dc = CreateCompatibleDC(nullptr);

@@ -61,17 +61,6 @@ TEST_F(MainWindowTest, ALabelsWindowCoversOnlyThePartOfItThatShows) {
   EXPECT_EQ(RectInParent(label).left, 16);
 }
 
-int TextWidth(HWND control, const std::wstring& text) {
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  HDC dc = GetDC(control);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
-  return extent.cx;
-}
-
 // A label far wider than the 16 bits that window sizes keep: the bar still
 // reaches its end, and what shows there is the end of its text.
 TEST_F(MainWindowTest, TheBarReachesTheEndOfAVeryLongLabel) {

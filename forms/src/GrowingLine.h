@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "TextRuns.h"
+
+namespace forms::detail {
+
+// A label's line of text as it grows at its end, press after press, with
+// what of it has been measured. It decides what is measured again and
+// what is painted again; a back end only measures the pieces it is handed
+// and paints the pieces that show.
+template <class Char>
+class GrowingLine {
+ public:
+  using Text = std::basic_string<Char>;
+  using View = std::basic_string_view<Char>;
+
+  // What a measure leaves to be painted again: nothing, the whole line, or
+  // the span [From, To) of the runs' pixels from the line's start.
+  struct Repaint {
+    enum class Extent { Nothing, Whole, Span };
+    Extent What = Extent::Nothing;
+    double From = 0;
+    double To = 0;
+  };
+
+  [[nodiscard]] const Text& Line() const noexcept { return text_; }
+  // The width of the line as last measured.
+  [[nodiscard]] double Width() const { return runs_.Width(); }
+  [[nodiscard]] const TextRuns<Char>& Runs() const noexcept { return runs_; }
+
+  // The line is now `text`, measured afresh at the next measure.
+  void Replace(Text text) noexcept {
+    text_.swap(text);
+    Forget();
+  }
+
+  // The line grew at its end by `appended`; what was there stays measured.
+  // Should memory run out, the line stays as it was.
+  void Append(View appended) { AppendWithRoomToGrow(text_, Text(appended)); }
+
+  // Takes back what was appended past the first `length` characters, as
+  // when the toolkit refused the longer line.
+  void Shorten(std::size_t length) noexcept {
+    if (length < text_.size()) {
+      text_.erase(length);
+    }
+    unchanged_ = std::min(unchanged_, length);
+  }
+
+  // The font or the screen's density changed: the whole line is measured
+  // again at the next measure. Until then the old runs still place what
+  // is painted, so that the line never shows blank.
+  void Forget() noexcept {
+    unchanged_ = 0;
+    whole_ = true;
+  }
+
+  // Measures what changed since the last measure, `measure(View)` giving a
+  // piece's advance width. Nothing is painted again when nothing grew; the
+  // whole line after a new text, font or density; otherwise the new text
+  // and the character before it (ChangedSpan). Should `measure` throw,
+  // the line is as it was and is measured again next time.
+  template <class Measure>
+  [[nodiscard]] Repaint MeasureChanges(const Measure& measure) {
+    if (!whole_ && unchanged_ == text_.size()) {
+      return {};
+    }
+    const double before = runs_.Width();
+    runs_.Update(text_, unchanged_, measure);
+    unchanged_ = text_.size();
+    if (std::exchange(whole_, false)) {
+      return {Repaint::Extent::Whole, 0, runs_.Width()};
+    }
+    const ChangedSpan changed(before, runs_.Width());
+    return {Repaint::Extent::Span, changed.From, changed.To};
+  }
+
+  // Calls draw(piece, x) for each measured piece of the line that reaches
+  // into [left, right] of the runs' pixels, x being where the piece starts.
+  template <class Draw>
+  void ForEachShowing(double left, double right, const Draw& draw) const {
+    const View text = text_;
+    runs_.ForEachShowing(left, right, text_.size(), [&](const typename TextRuns<Char>::Run& run) {
+      draw(text.substr(run.Start, run.Length), run.X);
+    });
+  }
+
+ private:
+  Text text_;
+  // How many characters from the start are measured as they are now.
+  std::size_t unchanged_ = 0;
+  // True until the line is measured from its start after a new text, font
+  // or density.
+  bool whole_ = true;
+  TextRuns<Char> runs_;
+};
+
+}  // namespace forms::detail

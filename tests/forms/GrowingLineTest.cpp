@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GrowingLine.h"
+
+namespace {
+
+using Line = forms::detail::GrowingLine<char16_t>;
+using Extent = Line::Repaint::Extent;
+
+// Every character is 10 pixels wide; counts what it was asked to measure.
+struct Measurer {
+  std::size_t characters = 0;
+  bool fail = false;
+
+  double operator()(std::u16string_view piece) {
+    if (fail) {
+      throw std::bad_alloc();
+    }
+    characters += piece.size();
+    return 10.0 * static_cast<double>(piece.size());
+  }
+};
+
+// What happens to the line before the measure under test.
+enum class Step { Replace, Append, AppendNothing, Forget, None };
+
+struct Case {
+  const char* name;
+  Step step;
+  Extent what;
+  double from;
+  double to;
+  // Characters measured by the measure under test; an append is measured
+  // with the character before it, and that character alone.
+  std::size_t measured;
+};
+
+// A line "0123" that was measured once, then one step, then a measure.
+class GrowingLineStep : public testing::TestWithParam<Case> {};
+
+TEST_P(GrowingLineStep, RepaintsWhatTheStepChanged) {
+  const Case& c = GetParam();
+  Line line;
+  Measurer measure;
+  line.Replace(u"0123");
+  (void)line.MeasureChanges(std::ref(measure));
+  measure.characters = 0;
+
+  switch (c.step) {
+    case Step::Replace:
+      line.Replace(u"ab");
+      break;
+    case Step::Append:
+      line.Append(u"45");
+      break;
+    case Step::AppendNothing:
+      line.Append(u"");
+      break;
+    case Step::Forget:
+      line.Forget();
+      break;
+    case Step::None:
+      break;
+  }
+  const Line::Repaint repaint = line.MeasureChanges(std::ref(measure));
+  EXPECT_EQ(repaint.What, c.what);
+  if (c.what == Extent::Span) {
+    EXPECT_DOUBLE_EQ(repaint.From, c.from);
+    EXPECT_DOUBLE_EQ(repaint.To, c.to);
+  }
+  EXPECT_EQ(measure.characters, c.measured);
+  EXPECT_DOUBLE_EQ(line.Width(), 10.0 * static_cast<double>(line.Line().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GrowingLineStep,
+                         testing::Values(
+                             // Only the new digits are measured; the last one before them is
+                             // painted again too, for the pair they may make.
+                             Case{"Appended", Step::Append, Extent::Span, 38, 61, 3 + 1},
+                             Case{"NothingAppended", Step::AppendNothing, Extent::Nothing, 0, 0, 0},
+                             Case{"NothingChanged", Step::None, Extent::Nothing, 0, 0, 0},
+                             Case{"Replaced", Step::Replace, Extent::Whole, 0, 0, 2},
+                             // A new font or density: all of it is measured and painted again.
+                             Case{"FontOrDensityChanged", Step::Forget, Extent::Whole, 0, 0, 4}),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return param.param.name;
+                         });
+
+TEST(GrowingLine, ANewLineIsMeasuredAndPaintedWhole) {
+  Line line;
+  Measurer measure;
+  EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Whole) << "even when empty";
+  line.Replace(u"");
+  EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Whole)
+      << "an emptied line paints away what it showed";
+  EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Nothing);
+}
+
+TEST(GrowingLine, AMeasureThatFailedIsMadeAgainNextTime) {
+  Line line;
+  Measurer measure;
+  line.Replace(u"0123");
+  (void)line.MeasureChanges(std::ref(measure));
+  line.Append(u"45");
+  measure.fail = true;
+  EXPECT_THROW((void)line.MeasureChanges(std::ref(measure)), std::bad_alloc);
+  EXPECT_DOUBLE_EQ(line.Width(), 40) << "the runs are as they were";
+
+  measure.fail = false;
+  measure.characters = 0;
+  const Line::Repaint repaint = line.MeasureChanges(std::ref(measure));
+  EXPECT_EQ(repaint.What, Extent::Span);
+  EXPECT_EQ(measure.characters, 3U + 1U) << "the new digits, and the one before them";
+  EXPECT_DOUBLE_EQ(line.Width(), 60);
+
+  // Likewise after a new font: the whole line, until a measure succeeds.
+  line.Forget();
+  measure.fail = true;
+  EXPECT_THROW((void)line.MeasureChanges(std::ref(measure)), std::bad_alloc);
+  measure.fail = false;
+  EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Whole);
+}
+
+TEST(GrowingLine, ShorteningTakesBackARefusedAppend) {
+  Line line;
+  Measurer measure;
+  line.Replace(u"0123");
+  (void)line.MeasureChanges(std::ref(measure));
+  line.Append(u"45");
+  line.Shorten(4);
+  EXPECT_EQ(line.Line(), u"0123");
+  EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Nothing);
+
+  // Shortened below what was measured: that part is measured again.
+  line.Shorten(2);
+  line.Append(u"xy");
+  measure.characters = 0;
+  (void)line.MeasureChanges(std::ref(measure));
+  EXPECT_EQ(measure.characters, 3U + 1U) << "\"1xy\" and \"1\", not the whole line";
+  EXPECT_DOUBLE_EQ(line.Width(), 40);
+}
+
+// Painting hands over the pieces that show, where they start; after a new
+// font the old runs still place them, so the line never shows blank.
+TEST(GrowingLine, PaintsThePiecesThatShowEvenBeforeTheNextMeasure) {
+  Line line;
+  Measurer measure;
+  std::u16string text(600, u'7');
+  line.Replace(text);
+  (void)line.MeasureChanges(std::ref(measure));
+  line.Forget();
+
+  std::vector<std::pair<std::size_t, double>> drawn;
+  line.ForEachShowing(2600, 2700, [&](std::u16string_view piece, double x) {
+    EXPECT_EQ(piece,
+              std::u16string_view(text).substr(static_cast<std::size_t>(x / 10), piece.size()));
+    drawn.emplace_back(piece.size(), x);
+  });
+  const std::vector<std::pair<std::size_t, double>> expected{{256, 2560}};
+  EXPECT_EQ(drawn, expected);
+}
+
+}  // namespace
