@@ -2,11 +2,14 @@
 // a given number of earlier presses, in a function of its own, so that
 // callgrind counts the press alone:
 //
-//   valgrind --tool=callgrind --toggle-collect=MeasuredPress press_instructions 50000
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredPress*' press_instructions 50000
 //
 // The press is what a user's press costs: the click, the four caption
 // updates, the layout and the repaint that follows (Qt's offscreen
-// platform). scripts/press-instructions.sh compares the counts.
+// platform). Its count beside the count after another number of presses
+// shows how a press grows with the captions. Only the thread that presses
+// is counted: work that Qt hands to its thread pool (some fills of the
+// raster engine) is not, though the press waits for it; BM_Press times it.
 
 #include <cstdlib>
 #include <memory>

@@ -14,14 +14,19 @@ set_linux=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 set_fonts=(fonts-liberation2 fontconfig)
-set_x_session=(xvfb xauth openbox xdotool x11-utils imagemagick)
+set_x_session=(xvfb xauth openbox xdotool x11-utils)
+# Screenshots and their pixels; the icons' comparison.
+set_images=(imagemagick)
 set_sanitizers=(clang libclang-rt-14-dev)
 set_measure=(valgrind)
+# The C++ style check.
+set_style=(clang-format)
 # A session bus of the tests' own (dbus-daemon); dbus-launch (dbus-x11),
 # through which libdbus autolaunches a bus as on a desktop, so that the
 # end-to-end run can check that the program starts none; a Wayland
-# compositor.
-set_session=(dbus-daemon dbus-x11 weston)
+# compositor; AT-SPI's bus and its Python client, through which the
+# end-to-end run reads the labels as a screen reader does.
+set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 # Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
 # for desktops.sh.
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
@@ -29,12 +34,18 @@ set_mingw=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
   wine wine32:i386 fonts-wine
 )
-set_package=(dpkg-dev file lintian appstream desktop-file-utils debootstrap)
+# Packages and their checks: Debian's build tools, lintian, AppStream's
+# validator and catalogue composer, piuparts; the icons' renderer
+# (tools/make-icons.sh).
+set_package=(
+  dpkg-dev debhelper file lintian appstream appstream-compose desktop-file-utils piuparts
+  librsvg2-bin icoutils
+)
 
 group_build=(compile linux fonts)
-group_test=(x_session sanitizers measure session desktops)
-group_windows=(compile fonts x_session mingw)
-group_package=(package)
+group_test=(style x_session images sanitizers measure session desktops)
+group_windows=(compile fonts x_session images mingw)
+group_package=(package images)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -15,7 +15,8 @@
 # start (X DAMAGE; the start is over once nothing more has been drawn for
 # STARTUP_SETTLE_MS), the number of rectangles drawn by then, and the peak
 # resident memory of the run, which is closed the way a window manager
-# closes a window; then the ratios between the windows. After that it runs
+# closes a window; then the ratios between the windows' medians, and the
+# medians of the ratios within each round. After that it runs
 # each program once under callgrind and prints the instructions it executes
 # from exec to the request that maps its window (callgrind dumps its counts
 # on entering xcb_map_window), from there until the window is drawn and the
@@ -195,6 +196,19 @@ if [ "$times" = yes ]; then
       "$(ratio "${median[$a.last]}" "${median[$b.last]}")" \
       "$(ratio "${median[$a.damage]}" "${median[$b.damage]}")" \
       "$(ratio "${median[$a.memory]}" "${median[$b.memory]}")"
+  done
+  # Runs of the same round met the same load: the median of the rounds'
+  # own ratios.
+  round_ratio() {
+    paste -d' ' "$work/$1.runs" "$work/$2.runs" |
+      awk -v c="$3" '{ print $c / $(c + 5) }' | sort -g |
+      awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  }
+  echo "Medians of the rounds' ratios:            map   first paint   last paint"
+  for pair in "${pairs[@]}"; do
+    a=${pair%:*} b=${pair#*:}
+    printf '  %-36s %s         %s        %s\n' "${labels[$a]} / ${labels[$b]}" \
+      "$(round_ratio "$a" "$b" 1)" "$(round_ratio "$a" "$b" 2)" "$(round_ratio "$a" "$b" 3)"
   done
   echo "Every run's figures (map, first paint, last paint, rectangles, KiB):" \
     "$results/{minimal,plain,program}.runs"

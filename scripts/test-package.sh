@@ -1,135 +1,206 @@
 #!/usr/bin/env bash
-# Builds both packages and checks them as a user's system would:
-#   - the Debian package (preset package): lintian finds no error, the
-#     AppStream metadata and the desktop entry validate, and, installed with
-#     apt-get into a minimal Debian 12 root (debootstrap --variant=minbase),
-#     the program and Qt's X platform plugin find every library and the
-#     program starts;
+# Builds the packages and checks them as a Debian maintainer, a software
+# centre and a Windows user would:
+#   - Debian's own package (debian/, dpkg-buildpackage -b, its tests run)
+#     and the CPack one (preset package, built with umask 077): lintian
+#     finds no error and no warning; both have their library dependencies,
+#     and without dpkg-shlibdeps CPack makes none;
+#   - the AppStream metadata and the desktop entry validate, and
+#     `appstreamcli compose` makes a catalogue entry with the icons a
+#     software centre shows;
+#   - piuparts installs each package into a minimal Debian 12, where the
+#     program finds its libraries and starts (tests/package/piuparts/),
+#     then removes and purges it and finds nothing left behind;
 #   - the Windows zip (preset package-windows): a stripped optimization.exe
-#     with its version resource, and the readme.
-# The minimal root is fetched from the mirror this machine's apt uses.
+#     with its version resource and manifest, a readme Notepad reads, the
+#     program's licence and its toolchain's notices.
+# The minimal root is fetched from the mirror this machine's apt uses; it
+# needs root (through sudo when not run as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$(pwd)
 scripts/deps.sh build windows package
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
+fail() {
+  echo "test-package.sh: $*" >&2
+  exit 1
+}
 
 work=$(mktemp -d)
-root=$work/root
-cleanup() {
-  set +e
-  # Never remove a root that still has something mounted in it.
-  if mountpoint -q "$root/proc" 2>/dev/null; then as_root umount "$root/proc"; fi
-  if mountpoint -q "$root/proc" 2>/dev/null; then
-    echo "test-package.sh: $root/proc is still mounted; $work is left in place" >&2
-    return
-  fi
-  as_root rm -rf "$work"
-}
+cleanup() { as_root rm -rf "$work"; }
 trap cleanup EXIT
 
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake --workflow --preset package
+# A builder's umask does not reach the package's folders.
+(umask 077 && cmake --workflow --preset package)
 cmake --workflow --preset package-windows
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
-deb=build/package/optimization_${version}_amd64.deb
+cpack_deb=build/package/optimization_${version}_amd64.deb
 zip=build/package-windows/optimization-${version}-win32.zip
-for file in "$deb" "$zip"; do
-  [ -f "$file" ] || { echo "test-package.sh: no $file" >&2; exit 1; }
-  echo "$file: $(stat -c %s "$file") bytes"
+for file in "$cpack_deb" "$zip"; do
+  [ -f "$file" ] || fail "no $file"
+done
+# Where dpkg-shlibdeps cannot be found, CPack makes no package at all,
+# rather than one that depends on nothing.
+if PATH=/nonexistent "$(command -v cpack)" --config build/package/CPackConfig.cmake \
+  -D CMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -B "$work/no-shlibdeps" >"$work/no-shlibdeps.log" 2>&1; then
+  fail "CPack made a Debian package without dpkg-shlibdeps"
+fi
+grep -q 'dpkg-shlibdeps' "$work/no-shlibdeps.log" || fail "CPack failed without naming dpkg-shlibdeps"
+[ -z "$(find "$work/no-shlibdeps" -name '*.deb' 2>/dev/null)" ] || fail "CPack left a .deb without dpkg-shlibdeps"
+
+# --- Debian's own package. -----------------------------------------------------
+# Built from a copy of the tree, as dpkg-buildpackage writes beside it; the
+# build runs the tests (without those labelled slow), as Debian's would.
+echo "== dpkg-buildpackage -b -us -uc"
+mkdir "$work/source"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
+    tar --null -cf - -T - | tar -xf - -C "$work/source"
+else
+  tar --exclude=./build -cf - . | tar -xf - -C "$work/source"
+fi
+(
+  cd "$work/source"
+  DEB_BUILD_OPTIONS="parallel=$CMAKE_BUILD_PARALLEL_LEVEL" \
+    timeout 1200 dpkg-buildpackage -b -us -uc >"$work/dpkg-buildpackage.log" 2>&1
+) || {
+  tail -40 "$work/dpkg-buildpackage.log" >&2
+  fail "dpkg-buildpackage failed, or took longer than 1200 s (its log's end is above)"
+}
+debian_deb=$work/optimization_${version}_amd64.deb
+[ -f "$debian_deb" ] || fail "dpkg-buildpackage made no $(basename "$debian_deb")"
+
+# lintian warns when run as root; that is not about the packages.
+check_lintian() {
+  echo "== lintian $(basename "$1")"
+  local report
+  report=$(lintian --pedantic --display-info "$1" 2>&1 | grep -v 'running with root privileges' || true)
+  [ -z "$report" ] || echo "$report"
+  if grep -q '^[EW]: ' <<<"$report"; then
+    fail "lintian finds errors or warnings in $1"
+  fi
+}
+check_lintian "$work/optimization_${version}_amd64.changes"
+check_lintian "$cpack_deb"
+
+[ -n "$(dpkg-deb -f "$cpack_deb" Depends)" ] || fail "$cpack_deb depends on nothing"
+for deb in "$cpack_deb" "$debian_deb"; do
+  dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "$deb does not depend on Qt's widgets"
 done
 
-# --- The Debian package on its own. ------------------------------------------
-dpkg-deb -I "$deb"
-echo "== lintian"
-# lintian warns when run as root; that is not about the package.
-lintian --fail-on error --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors in $deb" >&2; exit 1; }
+# --- What the package tells the desktop. ------------------------------------
+check_contents() {
+  local deb=$1 contents=$2
+  dpkg-deb -x "$deb" "$contents"
+  local metainfo desktop launchable
+  metainfo=$(find "$contents/usr/share/metainfo" -name '*.metainfo.xml')
+  desktop=$(find "$contents/usr/share/applications" -name '*.desktop')
+  [ -n "$metainfo" ] || fail "$deb holds no AppStream metadata"
+  [ -n "$desktop" ] || fail "$deb holds no desktop entry"
+  # The id names the desktop entry the metadata launches.
+  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+  [ "$launchable" = "$(basename "$desktop")" ] ||
+    fail "the metadata launches '$launchable', $deb has $(basename "$desktop")"
+  grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "$metainfo names no MIT licence"
+  # The screenshot's address is where a software centre will fetch it; it
+  # is not looked up from here.
+  appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null ||
+    { appstreamcli validate --no-net --pedantic "$metainfo" >&2; fail "$metainfo does not validate"; }
+  desktop-file-validate "$desktop" || fail "$desktop does not validate"
+  for size in 16 24 32 48 64 128 256; do
+    [ -f "$contents/usr/share/icons/hicolor/${size}x${size}/apps/optimization.png" ] ||
+      fail "$deb has no ${size}x${size} icon"
+  done
+  [ -f "$contents/usr/share/icons/hicolor/scalable/apps/optimization.svg" ] || fail "$deb has no scalable icon"
+  grep -q '^License: Expat' "$contents/usr/share/doc/optimization/copyright" ||
+    fail "$deb's copyright file grants no licence"
+  zcat "$contents/usr/share/man/man1/optimization.1.gz" | grep -q "^\.TH OPTIMIZATION 1 .*\"optimization $version\"" ||
+    fail "$deb's manual page is not of version $version"
+  zcat "$contents/usr/share/doc/optimization/changelog.gz" | head -n 1 | grep -q "^optimization ($version)" ||
+    fail "$deb's changelog does not start with version $version"
 
-dpkg-deb -x "$deb" "$work/contents"
-metainfo=$(find "$work/contents/usr/share/metainfo" -name '*.metainfo.xml')
-desktop=$(find "$work/contents/usr/share/applications" -name '*.desktop')
-[ -n "$metainfo" ] || { echo "the package holds no AppStream metadata" >&2; exit 1; }
-[ -n "$desktop" ] || { echo "the package holds no desktop entry" >&2; exit 1; }
-# The id names the desktop entry the metadata launches.
-launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
-[ "$launchable" = "$(basename "$desktop")" ] ||
-  { echo "the metadata launches '$launchable', the package has $(basename "$desktop")" >&2; exit 1; }
-echo "== appstreamcli validate $(basename "$metainfo")"
-# The screenshot's address is where a software centre will fetch it; it is
-# not looked up from here.
-appstreamcli validate --no-net --pedantic "$metainfo"
-echo "== desktop-file-validate $(basename "$desktop")"
-desktop-file-validate "$desktop"
+  # The catalogue entry a software centre reads, with its cached icons.
+  local catalogue=$contents.catalogue
+  appstreamcli compose --no-color --origin=optimization --result-root="$catalogue" \
+    --hints-dir="$catalogue/hints" "$contents" >"$catalogue.log" 2>&1 ||
+    { cat "$catalogue.log" >&2; fail "appstreamcli compose rejects $deb"; }
+  # Its report: after the explanation of every tag, the hints of this
+  # unit. The one expected is that the screenshot, not yet published, could
+  # not be fetched.
+  local hints
+  hints=$(awk '/^- Unit: /{unit=1} unit && /^ *- tag: /{print $3}' "$catalogue/hints/optimization.hints.yaml" |
+    grep -vx 'screenshot-download-error' || true)
+  [ -z "$hints" ] || fail "appstreamcli compose reports on $deb: $(tr '\n' ' ' <<<"$hints")"
+  local icons
+  icons=$(zcat "$catalogue"/usr/share/swcatalog/xml/optimization.xml.gz | grep -c '<icon type="cached"' || true)
+  [ "$icons" -ge 2 ] || fail "appstreamcli compose cached $icons icons for $deb"
+  echo "$deb: metadata, desktop entry, icons, licence, manual page; catalogue entry with $icons icons"
+}
+check_contents "$cpack_deb" "$work/cpack-contents"
+check_contents "$debian_deb" "$work/debian-contents"
 
-# --- Installed on a minimal Debian 12. -----------------------------------------
+# --- Installed on a minimal Debian 12, removed and purged. ----------------------
 mirror=$(
   {
     sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | tr ' ' '\n'
     sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) bookworm .*/\2/p' /etc/apt/sources.list 2>/dev/null
   } | grep -v -- '-security' | grep '/debian/\{0,1\}$' | head -n 1 || true
 )
-[ -n "$mirror" ] || { echo "test-package.sh: no Debian mirror in this machine's apt sources" >&2; exit 1; }
-echo "== debootstrap --variant=minbase bookworm from $mirror"
-if ! as_root timeout 900 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
-  tail -30 "$work/debootstrap.log" >&2
-  echo "test-package.sh: debootstrap did not make a minimal root within 900 s" >&2
-  exit 1
-fi
-as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
-as_root cp "$deb" "$root/tmp/"
-as_root mount -t proc proc "$root/proc"
-in_root() { as_root chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 "$@"; }
-echo "== apt-get install ./$(basename "$deb") in the minimal root"
-in_root timeout 300 apt-get update -q >"$work/apt.log" 2>&1 ||
-  { tail -20 "$work/apt.log" >&2; echo "apt-get update in the minimal root failed" >&2; exit 1; }
-in_root env DEBIAN_FRONTEND=noninteractive timeout 900 \
-  apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
-  { tail -30 "$work/apt.log" >&2; echo "apt-get could not install $(basename "$deb") in the minimal root" >&2; exit 1; }
-
-missing=0
-plugin=$(in_root sh -c 'ls /usr/lib/*/qt6/plugins/platforms/libqxcb.so' 2>/dev/null || true)
-[ -n "$plugin" ] || { echo "the minimal root has no Qt X platform plugin" >&2; missing=1; }
-for binary in /usr/bin/optimization $plugin; do
-  libraries=$(in_root ldd "$binary")
-  if grep -q 'not found' <<<"$libraries"; then
-    echo "$binary lacks libraries in the minimal root:" >&2
-    grep 'not found' <<<"$libraries" >&2
-    missing=1
-  else
-    echo "$binary: all $(grep -c '=>' <<<"$libraries") libraries found"
+[ -n "$mirror" ] || fail "no Debian mirror in this machine's apt sources"
+# The first run makes the minimal root and keeps it for the second.
+base=$work/bookworm.tar.gz
+run_piuparts() {
+  local deb=$1 root_option
+  if [ -f "$base" ]; then root_option=(--basetgz="$base"); else root_option=(--save="$base"); fi
+  echo "== piuparts $deb (bookworm from $mirror)"
+  if ! as_root timeout 900 piuparts --distribution=bookworm --mirror="$mirror" "${root_option[@]}" \
+    --no-upgrade-test --scriptsdir="$source_dir/tests/package/piuparts" --tmpdir="$work" \
+    "$deb" >"$work/piuparts.log" 2>&1; then
+    grep -E '^[0-9:]+ (ERROR|FAIL)|post_install_starts' "$work/piuparts.log" >&2 || tail -40 "$work/piuparts.log" >&2
+    fail "piuparts failed on $deb, or took longer than 900 s"
   fi
-done
-[ "$missing" -eq 0 ] || exit 1
-
-# The program starts there and keeps running until it is ended: its window
-# is on Qt's offscreen platform, as the minimal root has no display.
-status=0
-in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp \
-  timeout 5 /usr/bin/optimization >"$work/run.log" 2>&1 || status=$?
-if [ "$status" -ne 124 ]; then
-  cat "$work/run.log" >&2
-  echo "the installed program ended with status $status in the minimal root, instead of running" >&2
-  exit 1
-fi
-echo "the installed program runs in the minimal root"
-desktop-file-validate "$root/usr/share/applications/$(basename "$desktop")"
+  grep 'post_install_starts:' "$work/piuparts.log" | sed 's/^.*post_install_starts: /  /' || true
+  tail -n 1 "$work/piuparts.log"
+}
+run_piuparts "$debian_deb"
+run_piuparts "$cpack_deb"
 
 # --- The Windows zip. -------------------------------------------------------
 mkdir "$work/zip"
-(cd "$work/zip" && cmake -E tar xf "$OLDPWD/$zip")
+(cd "$work/zip" && cmake -E tar xf "$source_dir/$zip")
 folder=$work/zip/optimization-${version}-win32
-for file in optimization.exe README.txt; do
-  [ -f "$folder/$file" ] || { echo "$zip lacks $file" >&2; exit 1; }
+for file in optimization.exe README.txt LICENSE.txt licenses/mingw-w64.txt licenses/gcc-runtime.txt; do
+  [ -s "$folder/$file" ] || fail "$zip lacks $file"
 done
-if i686-w64-mingw32-nm "$folder/optimization.exe" 2>&1 | grep -qv 'no symbols'; then
-  echo "the zip's optimization.exe is not stripped" >&2
-  exit 1
+exe=$folder/optimization.exe
+if i686-w64-mingw32-nm "$exe" 2>&1 | grep -qv 'no symbols'; then
+  fail "the zip's optimization.exe is not stripped"
 fi
-i686-w64-mingw32-windres -i "$folder/optimization.exe" -O rc | grep -q "VALUE \"FileVersion\", \"$version\"" ||
-  { echo "the zip's optimization.exe has no version resource of $version" >&2; exit 1; }
-echo "$zip: optimization.exe $(stat -c %s "$folder/optimization.exe") bytes, stripped, version $version"
-echo "test-package.sh: both packages pass"
+resources=$(i686-w64-mingw32-windres -i "$exe" -O rc)
+for value in "\"FileVersion\", \"$version\"" '"CompanyName", "' '"LegalCopyright", "Copyright (c) '; do
+  grep -qF "VALUE $value" <<<"$resources" || fail "the zip's optimization.exe has no version value $value"
+done
+# One language for every resource, the one the version resource names.
+languages=$(grep '^LANGUAGE ' <<<"$resources" | sort -u)
+[ "$languages" = "LANGUAGE 25, 1" ] || fail "the exe's resources are tagged '$(tr '\n' ' ' <<<"$languages")', not Russian alone"
+grep -q 'BLOCK "041904b0"\|BLOCK "041904B0"' <<<"$resources" || fail "the version strings are not in block 041904B0"
+grep -q 'VALUE "Translation", 0x419, 1200\|VALUE "Translation", 1049, 1200' <<<"$resources" ||
+  fail "the version resource does not name its language 0x419 with Unicode"
+grep -aq 'requestedExecutionLevel level="asInvoker"' "$exe" || fail "the exe's manifest asks for no execution level"
+# Notepad reads the readme as UTF-8 by its byte order mark; lines end in CRLF.
+[ "$(head -c 3 "$folder/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no UTF-8 byte order mark"
+for text in README.txt LICENSE.txt licenses/mingw-w64.txt licenses/gcc-runtime.txt; do
+  if tr -d '\r' <"$folder/$text" | cmp -s - "$folder/$text" || grep -q $'[^\r]$' "$folder/$text"; then
+    fail "$text in the zip has lines that do not end in CRLF"
+  fi
+done
+grep -q 'winpthreads' "$folder/licenses/mingw-w64.txt" || fail "the zip's notices leave out winpthreads"
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$folder/licenses/gcc-runtime.txt" ||
+  fail "the zip's notices leave out the GCC Runtime Library Exception"
+echo "$zip: optimization.exe $(stat -c %s "$exe") bytes, stripped, version $version; readme, licence and notices"
+echo "test-package.sh: the packages pass"

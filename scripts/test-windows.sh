@@ -72,7 +72,8 @@ grep -qE "^ *FILEVERSION ${version//./, }, 0$" <<<"$resources" ||
 # The end-to-end run has an X session of its own; wine's server starts
 # again there.
 stop_wine
-tests/app/end-to-end.sh "$exe" docs/screenshot-windows.png
+LABEL_PROBE="$source_dir/build/windows-i686/probe/label_probe.exe" \
+  tests/app/end-to-end.sh "$exe" docs/screenshot-windows.png
 # The desktops users have: a small screen, 144 dpi, start /max, the main
 # window's density test at 120, 144 and 192 dpi.
 DENSITY_TEST="$source_dir/build/windows-i686/tests/ui/ui_density_tests.exe" \

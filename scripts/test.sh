@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
+#   - the C++ sources as clang-format writes them (.clang-format);
 #   - the Release suite (unit, layer and window tests, headless on Qt's
 #     offscreen platform), then the same suite under AddressSanitizer and
 #     UndefinedBehaviorSanitizer (LeakSanitizer included);
@@ -9,8 +10,9 @@
 #   - a bounded fuzzing run of the form description reader;
 #   - the 32-bit Windows program, cross-built, its tests and an end-to-end
 #     run under wine;
-#   - the Debian package and the Windows zip, the package installed on a
-#     minimal Debian 12;
+#   - the packages: Debian's own and CPack's, lintian-clean, installed and
+#     purged by piuparts on a minimal Debian 12, their metadata composed
+#     into a software centre's catalogue; the Windows zip;
 #   - the start-up comparison with a minimal Qt window (figures, no verdict).
 # It runs the same whatever the caller's locale.
 set -euo pipefail
@@ -22,6 +24,9 @@ if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
 fi
 scripts/deps.sh build test windows package
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+echo "== clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 cmake --workflow --preset release
 cmake --workflow --preset asan

@@ -81,6 +81,11 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     }
     QApplication::setApplicationName(
         QFileInfo(QApplication::applicationFilePath()).completeBaseName());
+    // The desktop entry of a program that names one (resource DESKTOPID):
+    // Wayland's app_id, by which a dock puts the windows under its launcher.
+    if (QFile id(QStringLiteral(":/DESKTOPID")); id.open(QIODevice::ReadOnly)) {
+      QGuiApplication::setDesktopFileName(QString::fromUtf8(id.readAll()));
+    }
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     // The icon resource is always a PNG image, read by Qt's own PNG

@@ -1,7 +1,11 @@
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "Backend.h"
 #include "Contrast.h"
@@ -37,11 +41,28 @@ class PushButton final : public QPushButton {
     QPushButton::keyPressEvent(event);
   }
 
-  void changeEvent(QEvent* event) override {
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !applying_) {
-      ApplyTextColor();
+  bool event(QEvent* event) override {
+    const bool handled = QPushButton::event(event);
+    switch (event->type()) {
+      // The scheme, the style or the theme changed: the style may paint
+      // another face.
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        if (!applying_) {
+          ApplyTextColor();
+        }
+        break;
+      default:
+        break;
     }
+    return handled;
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    // A face sampled before the button had its size was drawn at its hint.
+    ApplyTextColor();
   }
 
  private:
@@ -49,11 +70,62 @@ class PushButton final : public QPushButton {
     applying_ = true;
     QPalette palette = this->palette();
     const QColor system = QApplication::palette().color(QPalette::ButtonText);
-    palette.setColor(QPalette::ButtonText,
-                     ReadableColor(fixed_, palette.color(QPalette::Button), system));
+    palette.setColor(QPalette::ButtonText, ReadableColor(fixed_, PaintedFace(), system));
     setPalette(palette);
     applying_ = false;
   }
+
+  // The colour the caption is drawn on: the style's bare face, drawn once
+  // into an image, averaged over the part that holds the caption. Styles
+  // derive the face from the palette's button colour in their own way
+  // (Fusion lightens it by up to a fifth and shades it from top to bottom),
+  // and not all of them document how: what they paint is what the text is
+  // read against.
+  [[nodiscard]] QColor PaintedFace() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    // At rest: neither pressed nor under the pointer.
+    option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
+    option.state |= QStyle::State_Raised;
+    // A face of a few hundred pixels shades as a larger one does, and a
+    // button may be made far larger than any image can be.
+    const QSize size =
+        (this->size().isEmpty() ? sizeHint() : this->size()).boundedTo(kLargestSampledFace);
+    option.rect = QRect(QPoint(), size);
+    QImage face(size, QImage::Format_RGB32);
+    if (face.isNull()) {
+      return palette().color(QPalette::Button);
+    }
+    // What shows past a rounded face's corners.
+    face.fill(palette().color(QPalette::Window));
+    {
+      QPainter painter(&face);
+      style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    }
+    QRect caption = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    caption = caption.intersected(face.rect());
+    if (caption.isEmpty()) {
+      caption = face.rect();
+    }
+    qint64 red = 0;
+    qint64 green = 0;
+    qint64 blue = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(face.constScanLine(y));
+      for (int x = caption.left(); x <= caption.right(); ++x) {
+        red += qRed(row[x]);
+        green += qGreen(row[x]);
+        blue += qBlue(row[x]);
+      }
+    }
+    const qint64 count = qint64{caption.width()} * caption.height();
+    return {static_cast<int>(red / count), static_cast<int>(green / count),
+            static_cast<int>(blue / count)};
+  }
+
+  static constexpr QSize kLargestSampledFace{512, 256};
 
   QColor fixed_ = Qt::black;
   bool applying_ = false;

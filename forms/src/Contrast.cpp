@@ -23,7 +23,13 @@ double ContrastRatio(TColor first, TColor second) {
 }
 
 TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText) {
-  return ContrastRatio(fixed, surface) >= kReadableContrast ? fixed : systemText;
+  const double kept = ContrastRatio(fixed, surface);
+  if (kept >= kReadableContrast) {
+    return fixed;
+  }
+  // A scheme whose text is meant for another surface than the one painted
+  // can read worse still: then the text keeps its own colour.
+  return ContrastRatio(systemText, surface) > kept ? systemText : fixed;
 }
 
 }  // namespace forms::detail

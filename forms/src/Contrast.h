@@ -20,8 +20,10 @@ inline constexpr double kReadableContrast = 4.5;
 
 // The colour to draw text of the fixed colour `fixed` in on `surface`: the
 // fixed colour while it contrasts enough with the surface, otherwise the
-// system's text colour for that surface. All three are RGB values (system
-// colours already resolved by the back end).
+// system's text colour for that surface, unless that reads even worse
+// there. All three are RGB values (system colours already resolved by the
+// back end), and `surface` is the colour the text is actually painted on,
+// which a style may derive from the scheme's.
 [[nodiscard]] TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText);
 
 }  // namespace forms::detail

@@ -126,6 +126,13 @@ void TControl::DensityChanged() {
   RequestAdjustSize();
 }
 
+void TControl::ColorSchemeChanged() {
+  if (IsSystemColor(font_.Color)) {
+    peer_->SetFont(font_);
+    RequestAdjustSize();
+  }
+}
+
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
   parent_.RequestLayout();

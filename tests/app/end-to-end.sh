@@ -7,6 +7,12 @@
 # build (a name ending in .exe), which runs under wine, in the prefix
 # WINEPREFIX if one is given and otherwise in one of this run's own.
 # SCREENSHOT, if given, receives the window after one press.
+#
+# The labels' texts are read after each press as a screen reader reads
+# them: under wine by the probe LABEL_PROBE (label_probe.exe of the Windows
+# build, which also delivers a change of density to the window); on Linux
+# through AT-SPI, in a session bus of the run's own with accessibility on,
+# as a screen reader turns it on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -36,14 +42,22 @@ case $program in
   under_wine=true
   run=(wine)
   expected_outer="1064,174 180x269"
+  [ -f "${LABEL_PROBE:-}" ] || {
+    echo "end-to-end.sh: LABEL_PROBE must name the Windows build's label_probe.exe" >&2
+    exit 2
+  }
   ;;
 esac
 
 work=$(mktemp -d)
 PROGRAM_PID=
+BUS_PID=
+ACCESSIBILITY_PID=
 cleanup() {
   set +e
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
+  [ -n "$ACCESSIBILITY_PID" ] && kill "$ACCESSIBILITY_PID" 2>/dev/null
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
   $under_wine && stop_wine
   stop_x_session
   rm -rf "$work"
@@ -56,6 +70,53 @@ fail() {
 
 # Waits that a run cannot go on without end it at once.
 must() { "$@" || exit 1; }
+
+# The four captions after PRESSES presses, one a line.
+expected_texts() {
+  local presses=$1 i n text
+  local -a design=("1 способ:" "2 способ:" "3 способ:" "Всего:") digits=(20 20 30 70)
+  for i in 0 1 2 3; do
+    text=${design[$i]}
+    for ((n = 0; n < presses; n++)); do text+=${digits[$i]}; done
+    echo "$text"
+  done
+}
+
+# expect_texts PRESSES WHEN: the labels read, as a screen reader reads them,
+# the captions after PRESSES presses: under wine both what Windows holds
+# (GetWindowTextW from another process) and what each label answers
+# (WM_GETTEXT).
+expect_texts() {
+  local expected read way seen
+  expected=$(expected_texts "$1")
+  if $under_wine; then
+    read=$(timeout 30 wine "$LABEL_PROBE" texts "$title" 2>&1) ||
+      { fail "the probe did not read the labels $2: $read"; return; }
+    for way in GetWindowTextW WM_GETTEXT; do
+      seen=$(sed -n "s/^$way: //p" <<<"$read")
+      [ "$seen" = "$expected" ] || fail "$way reads the labels $2 as [$seen], expected [$expected]"
+    done
+  else
+    read=$(timeout 30 /usr/bin/python3 "$here/accessible-texts.py" "$title" 2>&1) ||
+      { fail "AT-SPI did not give the labels $2: $read"; return; }
+    [ "$read" = "$expected" ] || fail "AT-SPI reads the labels $2 as [$read], expected [$expected]"
+  fi
+}
+
+# A session bus and AT-SPI's own bus for this run, accessibility turned on
+# in it before the program starts.
+start_accessibility() {
+  export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
+    >/dev/null 2>&1 </dev/null &
+  BUS_PID=$!
+  wait_until 10 "a session bus at $DBUS_SESSION_BUS_ADDRESS" test -S "$work/session-bus" || return 1
+  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 </dev/null &
+  ACCESSIBILITY_PID=$!
+  wait_until 10 "AT-SPI's bus launcher on the session bus" \
+    /usr/bin/python3 "$here/accessible-texts.py" --enable
+}
 
 start_program() {
   # Arguments are ignored by the program; these would change Qt's own
@@ -87,6 +148,72 @@ close_and_expect_exit_code_zero() {
   [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
 }
 
+# The right edge of the ink in each label row of the client area, from its
+# left edge, one a line: the rows at 72, 112, 152 and 192 logical pixels
+# down, 23 high, at SCALE percent.
+label_ink_right_edges() {
+  local scale=$1 x y width height top file
+  read -r x y width height <<<"$(client_rectangle "$WINDOW")"
+  file="$work/client.png"
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$file"
+  for top in 72 112 152 192; do
+    # The bounding box of what is not the row's background: WxH+X+Y.
+    convert "$file" -crop "${width}x$((23 * scale / 100))+0+$((top * scale / 100))" +repage \
+      -format '%@' info: 2>/dev/null | awk -F'[x+]' '{ print ($1 > 0 ? $1 + $3 : 0) }'
+    echo
+  done | sed '/^$/d'
+}
+
+# The same once the window has settled: two readings a tenth of a second
+# apart agree (the window repaints after a change of density); fails after
+# 10 s.
+settled_label_ink_right_edges() {
+  local scale=$1 previous current deadline=$((SECONDS + 10))
+  previous=$(label_ink_right_edges "$scale")
+  while :; do
+    sleep 0.1
+    current=$(label_ink_right_edges "$scale")
+    [ "$current" = "$previous" ] && break
+    [ "$SECONDS" -lt "$deadline" ] || {
+      fail_wait "the labels did not settle at $scale %" 10
+      break
+    }
+    previous=$current
+  done
+  echo "$current"
+}
+
+# A move to a monitor of 150 %, and back: wine never sends WM_DPICHANGED, so
+# the probe delivers it on the program's thread. Each time the window takes
+# the designed size at the density, the labels keep their text, and each
+# label's text shows in full: its ink ends 1.5 times as far along at 144 dpi
+# as at 96, give or take the text's rounding.
+check_density_change() {
+  local at96 at144 back dpi size
+  at96=$(settled_label_ink_right_edges 100)
+  for dpi in 144 96; do
+    size="186 271"
+    [ "$dpi" -eq 144 ] && size="279 407"
+    # shellcheck disable=SC2086
+    timeout 30 wine "$LABEL_PROBE" density "$title" "$dpi" $size >"$work/probe.log" 2>&1 ||
+      { fail "the probe did not change the density to $dpi: $(cat "$work/probe.log")"; continue; }
+    expect_texts 3 "at $dpi dpi"
+    if [ "$dpi" -eq 144 ]; then
+      at144=$(settled_label_ink_right_edges 150)
+      while read -r small large; do
+        if [ "$small" -eq 0 ] || [ $((large * 100)) -lt $((small * 140)) ] ||
+          [ $((large * 100)) -gt $((small * 160)) ]; then
+          fail "at 144 dpi a label's ink ends at $large, at 96 dpi at $small"
+        fi
+      done < <(paste <(echo "$at96") <(echo "$at144"))
+    else
+      back=$(settled_label_ink_right_edges 100)
+      [ "$back" = "$at96" ] || fail "back at 96 dpi the labels' ink ends at [$back], before at [$at96]"
+    fi
+  done
+  echo "labels' ink ends at 96 dpi: $(tr '\n' ' ' <<<"$at96"), at 144 dpi: $(tr '\n' ' ' <<<"$at144")"
+}
+
 start_x_session
 trap cleanup EXIT
 if $under_wine; then
@@ -94,6 +221,8 @@ if $under_wine; then
     must prepare_wine_prefix "$work/wine"
   fi
   must start_wine_services
+else
+  must start_accessibility
 fi
 echo "end-to-end: $program on $DISPLAY"
 
@@ -107,6 +236,17 @@ echo "outer rectangle: $left,$top ${width}x${height}"
   fail "outer rectangle $left,$top ${width}x${height}, expected $expected_outer"
 shown_width=$width shown_height=$height
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window has no 32x32 icon"
+# A dock puts the window under its launcher by the WM_CLASS that the
+# installed desktop entry names.
+if ! $under_wine; then
+  entry=$(find "$(dirname "$program")/../share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
+  wm_class=$(xprop -id "$WINDOW" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+  if [ -z "$entry" ]; then
+    fail "no desktop entry installed beside $program"
+  elif [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" != "$wm_class" ]; then
+    fail "the window's WM_CLASS is '$wm_class'; $(basename "$entry") names '$(sed -n 's/^StartupWMClass=//p' "$entry")'"
+  fi
+fi
 
 read -r client_x client_y client_width _ <<<"$(client_rectangle "$WINDOW")"
 
@@ -127,6 +267,7 @@ ink_here() {
 
 before=$(ink)
 [ "$before" -eq 0 ] || fail "the label rows hold $before inked pixels before any press"
+expect_texts 0 "at start"
 
 # --- a click, then Enter, then Space ------------------------------------------
 must bounded 10 "the pointer did not reach the button" \
@@ -136,6 +277,7 @@ sleep 0.5
 after_click=$(ink)
 echo "inked pixels right of the captions: $before, after a click $after_click"
 [ "$after_click" -gt "$before" ] || fail "a click did not widen the labels"
+expect_texts 1 "after a click"
 if [ -n "$screenshot" ]; then
   mkdir -p "$(dirname "$screenshot")"
   import -window root -crop "${width}x${height}+${left}+${top}" +repage \
@@ -148,12 +290,14 @@ sleep 0.5
 after_enter=$(ink)
 echo "after Enter $after_enter"
 [ "$after_enter" -gt "$after_click" ] || fail "Enter did not widen the labels"
+expect_texts 2 "after Enter"
 
 xdotool key --clearmodifiers space
 sleep 0.5
 after_space=$(ink)
 echo "after Space $after_space"
 [ "$after_space" -gt "$after_enter" ] || fail "Space did not widen the labels"
+expect_texts 3 "after Space"
 
 # --- maximised and back, minimised and back: the same controls, the same text --
 read -r _ _ frame_top _ <<<"$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
@@ -177,6 +321,11 @@ must bounded 10 "the window \"$title\" was not minimised" xdotool windowminimize
 must bounded 10 "the minimised window \"$title\" did not come back" xdotool windowactivate --sync "$WINDOW"
 sleep 0.5
 [ "$(ink_here)" -eq "$after_space" ] || fail "minimising and restoring changed the label rows"
+expect_texts 3 "after maximising, minimising and restoring"
+
+if $under_wine; then
+  check_density_change
+fi
 
 close_and_expect_exit_code_zero
 

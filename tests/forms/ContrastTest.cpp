@@ -62,6 +62,14 @@ const ChoiceCase kChoices[] = {
     {"just below 4.5 (#777777 on white): the system's text", Rgb(0x77, 0x77, 0x77), clWhite,
      clBlack, clBlack},
     {"white text on a dark surface: kept", clWhite, Rgb(0x20, 0x20, 0x20), clBlack, clWhite},
+    {"mid-grey scheme's window (#707070): black 4.24, white 4.95, white", clBlack,
+     Rgb(0x70, 0x70, 0x70), clWhite, clWhite},
+    {"the face Fusion paints for it (#8a8a8a): black 6.08, kept", clBlack, Rgb(0x8A, 0x8A, 0x8A),
+     clWhite, clBlack},
+    {"neither reads well, the system's text worse: kept", clBlack, Rgb(0x60, 0x60, 0x60),
+     Rgb(0x90, 0x90, 0x90), clBlack},
+    {"neither reads well, the system's text better: the system's", clBlack, Rgb(0x60, 0x60, 0x60),
+     Rgb(0xD0, 0xD0, 0xD0), Rgb(0xD0, 0xD0, 0xD0)},
 };
 
 class ReadableText : public ::testing::TestWithParam<ChoiceCase> {};

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Driver.h"
+#include "EventDelivery.h"
 #include "TestForm.h"
 #include "forms/Application.h"
 
@@ -57,6 +59,48 @@ TEST_F(EventDispatch, OnExceptionReplacesTheDefaultReport) {
   EXPECT_EQ(box, "");
   EXPECT_EQ(message, "The handler failed.");
   EXPECT_EQ(sender, form.btn);
+}
+
+// A failure's report comes after the layout of what the handler changed
+// before it failed: the window behind the box shows it.
+TEST_F(EventDispatch, WhatAFailingHandlerChangedIsLaidOutBeforeTheReport) {
+  const int before = form.lbl->Width();
+  int widthAtReport = -1;
+  Application->OnException = [&](TObject*, const std::exception&) {
+    widthAtReport = form.lbl->Width();
+  };
+  form.btn->OnClick = [&](TObject*) {
+    form.lbl->SetCaption(form.lbl->Caption() + " и ещё");
+    throw std::runtime_error("The handler failed.");
+  };
+  test_driver::ClickWithMouse(*form.btn);
+  EXPECT_GT(widthAtReport, before) << "the label was measured before the report";
+  EXPECT_EQ(form.lbl->Width(), widthAtReport);
+}
+
+// However many handlers fail while the toolkit delivers one event, the
+// first failure is told, once, when the delivery is over.
+TEST_F(EventDispatch, OneDeliveryReportsItsFirstFailureOnceItIsOver) {
+  std::vector<std::string> reports;
+  std::vector<TObject*> senders;
+  Application->OnException = [&](TObject* sender, const std::exception& e) {
+    reports.emplace_back(e.what());
+    senders.push_back(sender);
+  };
+  forms::detail::GuardedDelivery(
+      [&] {
+        forms::detail::DispatchEvent(form.btn, [] { throw std::runtime_error("first"); });
+        EXPECT_TRUE(reports.empty()) << "no report while the delivery goes on";
+        forms::detail::DispatchEvent(form.lbl, [] { throw std::runtime_error("second"); });
+        return 0;
+      },
+      0);
+  EXPECT_EQ(reports, std::vector<std::string>{"first"});
+  EXPECT_EQ(senders, std::vector<TObject*>{form.btn});
+
+  forms::detail::GuardedDelivery([]() -> int { throw std::runtime_error("no sender"); }, 0);
+  ASSERT_EQ(reports.size(), 2U);
+  EXPECT_EQ(senders.back(), Application) << "a failure outside a handler is the application's";
 }
 
 TEST_F(EventDispatch, ClickCalledDirectlyLetsTheFailureReachTheCaller) {

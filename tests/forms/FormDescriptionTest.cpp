@@ -38,6 +38,15 @@ TEST(ParseFormDescription, ReadsObjectsPropertiesAndEveryKindOfValue) {
   EXPECT_EQ(root.Children[0].Properties[0].Value.Position, (TSourcePosition{9, 15}));
 }
 
+TEST(ParseFormDescription, SkipsAByteOrderMarkAtTheStart) {
+  const TObjectDescription root =
+      ParseFormDescription("\xEF\xBB\xBFobject F: T\n  Left = 1\nend\n", "TEST");
+  EXPECT_EQ(root.Name, "F");
+  EXPECT_EQ(root.Position, (TSourcePosition{1, 1})) << "the mark takes no column";
+  ASSERT_EQ(root.Properties.size(), 1U);
+  EXPECT_EQ(root.Properties[0].Value.AsInteger(), 1);
+}
+
 TEST(ParseFormDescription, ColumnsCountCharactersNotBytes) {
   // The Cyrillic caption takes 22 bytes but 11 columns.
   try {
@@ -88,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoEnd", "object F: T\n  A = 1\n", {1, 1}, "has no 'end'"},
         BrokenCase{"NoColon", "object F T\nend", {1, 10}, "':'"},
         BrokenCase{"DottedClassName", "object F: T.X\nend", {1, 11}, "must not contain '.'"},
+        BrokenCase{"NoColonAfterAByteOrderMark", "\xEF\xBB\xBFobject F T\nend", {1, 10}, "':'"},
+        BrokenCase{"AByteOrderMarkAfterTheStart",
+                   "object F: T\n\xEF\xBB\xBF  Left = 1\nend",
+                   {2, 1},
+                   "unexpected character"},
         BrokenCase{"NoEquals", "object F: T\n  Left 1\nend", {2, 8}, "'='"},
         BrokenCase{"NoValue", "object F: T\n  Left =\nend", {3, 1}, "expected a value"},
         BrokenCase{"UnclosedString", "object F: T\n  Caption = \"abc\nend", {2, 13}, "not closed"},

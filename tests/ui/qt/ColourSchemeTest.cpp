@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "Contrast.h"
@@ -105,6 +107,141 @@ TEST(ColourSchemes, TextReadsWellOnLightDarkAndHighContrastSchemes) {
     }
   }
   QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// The colour a picture shows most: the surface its text is drawn on.
+QRgb Surface(const QImage& picture) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      ++counts[picture.pixel(x, y) | 0xFF000000U];
+    }
+  }
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// The text as painted on its surface: the pixel that stands out from the
+// surface most, inside the control's edges (a button's outline is no text).
+struct TPaintedText {
+  QRgb surface;
+  QRgb ink;
+  double contrast;
+};
+
+TPaintedText PaintedText(const TControl& control) {
+  const QImage whole = Picture(control);
+  const QImage picture = whole.copy(whole.rect().adjusted(4, 4, -4, -4));
+  TPaintedText text{Surface(picture), 0, 1.0};
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const double contrast =
+          forms::detail::ContrastRatio(ToTColor(picture.pixel(x, y)), ToTColor(text.surface));
+      if (contrast > text.contrast) {
+        text.ink = picture.pixel(x, y) | 0xFF000000U;
+        text.contrast = contrast;
+      }
+    }
+  }
+  return text;
+}
+
+// The form's background, right of the button and below the labels.
+QRgb Background(const TForm& form) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* area = qobject_cast<QScrollArea*>(top);
+    if (area != nullptr && area->isVisible()) {
+      const QImage picture = area->viewport()->grab().toImage();
+      return picture.pixel(picture.width() - 8, picture.height() - 8) | 0xFF000000U;
+    }
+  }
+  ADD_FAILURE() << "no window shows for " << form.Name();
+  return 0;
+}
+
+class SchemeChange : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Application->Initialize(); }
+
+  void TearDown() override {
+    QApplication::setStyle("Fusion");
+    QApplication::setPalette(QApplication::style()->standardPalette());
+  }
+
+  // The scheme changes while the window is open, as when the user picks
+  // another one in the desktop's settings.
+  static void Switch(const QPalette& scheme) {
+    QApplication::setPalette(scheme);
+    test_driver::Settle();
+  }
+};
+
+const QColor kMidGrey(0x70, 0x70, 0x70);
+
+// A mid-grey scheme: white reads on the grey window (4.95:1, black 4.24),
+// but Fusion paints the button's face lighter than the scheme's grey, and
+// there black reads (about 6:1) where white would not (about 3.4).
+TEST_F(SchemeChange, TheButtonsTextIsJudgedOnTheFaceTheStylePaints) {
+  QApplication::setStyle("Fusion");
+  Switch(Scheme(kMidGrey, Qt::white, kMidGrey, Qt::white));
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::Settle();
+
+  const TPaintedText button = PaintedText(*form->btn1);
+  EXPECT_GT(qGray(button.surface), qGray(kMidGrey.rgb())) << "Fusion lightens the face";
+  EXPECT_EQ(button.ink, qRgb(0, 0, 0)) << "the caption's own black reads on that face";
+  EXPECT_GE(button.contrast, forms::detail::kReadableContrast);
+  const TPaintedText label = PaintedText(*form->lbl1);
+  EXPECT_EQ(label.surface, kMidGrey.rgb());
+  EXPECT_EQ(label.ink, qRgb(255, 255, 255)) << "black reads at only 4.24:1 on the window";
+
+  // A style that paints the face in the scheme's own grey: there white
+  // reads and black does not.
+  QApplication::setStyle("Windows");
+  test_driver::Settle();
+  const TPaintedText flat = PaintedText(*form->btn1);
+  EXPECT_EQ(flat.surface, kMidGrey.rgb());
+  EXPECT_EQ(flat.ink, qRgb(255, 255, 255));
+  EXPECT_GE(flat.contrast, forms::detail::kReadableContrast);
+}
+
+// The form's colour is the system's button face: a scheme picked while the
+// window is open repaints it, and the text follows the rule on it again,
+// back and forth.
+TEST_F(SchemeChange, TheBackgroundAndTextFollowASchemeChangedWhileTheWindowIsOpen) {
+  const QPalette light =
+      Scheme(QColor(0xEF, 0xEF, 0xEF), Qt::black, QColor(0xEF, 0xEF, 0xEF), Qt::black);
+  const QPalette dark = Scheme(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEE),
+                               QColor(0x3C, 0x3C, 0x3C), QColor(0xEE, 0xEE, 0xEE));
+  Switch(light);
+  const auto form = std::make_unique<TForm1>(nullptr);
+  form->Show();
+  test_driver::Settle();
+  form->btn1->Click();
+  test_driver::Settle();
+
+  struct Step {
+    const char* what;
+    const QPalette& scheme;
+    bool black;
+  };
+  for (const auto& [what, scheme, black] :
+       {Step{"dark", dark, false}, Step{"light again", light, true},
+        Step{"dark again", dark, false}}) {
+    Switch(scheme);
+    EXPECT_EQ(Background(*form), scheme.color(QPalette::Button).rgb()) << what;
+    for (const TControl* control :
+         {static_cast<const TControl*>(form->lbl1), static_cast<const TControl*>(form->lbl4),
+          static_cast<const TControl*>(form->btn1)}) {
+      const TPaintedText text = PaintedText(*control);
+      EXPECT_GE(text.contrast, forms::detail::kReadableContrast) << what << ": " << control->Name();
+      EXPECT_EQ(text.ink == qRgb(0, 0, 0), black) << what << ": " << control->Name();
+    }
+    // The whole caption still shows: the digits of the press included.
+    EXPECT_EQ(test_driver::DisplayedText(*form->lbl1), "1 способ:20") << what;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "Contrast.h"
 #include "MainWindowFixture.h"
 
 namespace win32_test {
@@ -43,6 +45,87 @@ TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
   }
   EXPECT_GT(dark, 0) << "the face is the scheme's black";
   EXPECT_GT(light, 20) << "the text is the scheme's white, not the label's own black";
+}
+
+// The window is open when the user picks another scheme: Windows sends
+// WM_SYSCOLORCHANGE, and the form's face and the labels' text follow it,
+// in the new colours and readable on them, and back again.
+class SchemeChangedWhileOpen : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
+    MainWindowTest::SetUp();
+  }
+
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    SetSysColors(2, kElements.data(), saved_.data());
+  }
+
+  void Switch(COLORREF face, COLORREF text) const {
+    const COLORREF scheme[] = {face, text};
+    SetSysColors(2, kElements.data(), scheme);
+    // Windows broadcasts the change itself; the window must also cope with
+    // it being told again.
+    SendMessageW(Window(), WM_SYSCOLORCHANGE, 0, 0);
+    Pump();
+  }
+
+  // The painted pixels of the window's client area right of the button,
+  // and of a label.
+  [[nodiscard]] COLORREF Background() const {
+    RECT client{};
+    GetClientRect(Window(), &client);
+    const RECT corner{client.right - 8, client.bottom - 8, client.right - 4, client.bottom - 4};
+    return Pixels(Window(), corner).front() & 0xFFFFFF;
+  }
+
+  [[nodiscard]] std::vector<COLORREF> LabelPixels() const {
+    return Pixels(Window(), RectInParent(Native(Form1->lbl1)));
+  }
+
+ private:
+  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+  std::array<COLORREF, 2> saved_{};
+};
+
+// A pixel's colour as BitBlt gives it (BGR in memory) in COLORREF order.
+COLORREF FromPixel(COLORREF pixel) {
+  return RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
+}
+
+TEST_F(SchemeChangedWhileOpen, TheFaceIsRepaintedAndTheLabelsTextFollows) {
+  struct Step {
+    const char* what;
+    COLORREF face;
+    COLORREF text;
+    // The labels' own black reads on the face.
+    bool black;
+  };
+  const Step steps[] = {
+      {"high contrast", RGB(0, 0, 0), RGB(255, 255, 255), false},
+      {"mid grey", RGB(0x70, 0x70, 0x70), RGB(255, 255, 255), false},
+      {"light", RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), true},
+      {"dark", RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE), false},
+  };
+  for (const Step& step : steps) {
+    Switch(step.face, step.text);
+    EXPECT_EQ(FromPixel(Background()), step.face) << step.what;
+    // The ink that stands out from the face most is the text drawn on it.
+    double best = 1.0;
+    COLORREF ink = step.face;
+    for (const COLORREF pixel : LabelPixels()) {
+      const COLORREF colour = FromPixel(pixel & 0xFFFFFF);
+      const double contrast =
+          forms::detail::ContrastRatio(static_cast<TColor>(colour), static_cast<TColor>(step.face));
+      if (contrast > best) {
+        best = contrast;
+        ink = colour;
+      }
+    }
+    EXPECT_GE(best, forms::detail::kReadableContrast) << step.what;
+    EXPECT_EQ(ink, step.black ? RGB(0, 0, 0) : step.text) << step.what;
+  }
 }
 
 }  // namespace
