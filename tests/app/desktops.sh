@@ -61,11 +61,12 @@ desktop_session() {
   # Wine's desktop process belongs to the session before: ended with it.
   $windows && stop_wine
   stop_x_session
-  # Each session on a display number of its own: a server started at once
-  # on the number the last one let go of may meet what is left of it. One
-  # that does not come up is tried once more, further on.
+  # Each session on another display number than the last, round the run's
+  # own: a server started at once on the number the last one let go of may
+  # meet what is left of it. One that does not come up is tried once more,
+  # further on.
   sessions=$((sessions + 1))
-  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions))
+  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions % (${X_SESSION_DISPLAYS:-20} - 1)))
   if ! X_SESSION_SCREEN="${size}x24" start_x_session "$display"; then
     stop_x_session
     X_SESSION_SCREEN="${size}x24" start_x_session $((display + 1)) || exit 1
