@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Driver.h"
+#include "PeerSpy.h"
 #include "TestForm.h"
 
 namespace {
@@ -42,9 +43,46 @@ TEST_F(Focus, ComesBackToTheButtonWhenTheWindowIsRestored) {
   ExpectEnterPresses("minimise and restore");
 }
 
-TEST_F(Focus, KeypadEnterPressesTheButtonAsEnterDoes) {
-  ASSERT_TRUE(test_driver::PressKey(form, test_driver::TKey::KeypadEnter));
-  EXPECT_EQ(form.clicks, 1);
+// Of the keys, Enter, Space and the keypad's Enter press the focused
+// button, as a click does; the others do not.
+struct KeyCase {
+  const char* name;
+  test_driver::TKey key;
+  int presses;
+};
+
+class KeysOnTheFocusedButton : public Focus, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeysOnTheFocusedButton, PressItOrNot) {
+  const KeyCase& c = GetParam();
+  ASSERT_TRUE(test_driver::PressKey(form, c.key));
+  EXPECT_EQ(form.clicks, c.presses);
+  EXPECT_EQ(form.lbl->Caption(), c.presses == 1 ? "Метка!" : "Метка");
+  EXPECT_TRUE(form.btn->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysOnTheFocusedButton,
+    ::testing::Values(KeyCase{"Enter", test_driver::TKey::Enter, 1},
+                      KeyCase{"Space", test_driver::TKey::Space, 1},
+                      KeyCase{"KeypadEnter", test_driver::TKey::KeypadEnter, 1},
+                      KeyCase{"LetterA", test_driver::TKey::LetterA, 0},
+                      KeyCase{"Escape", test_driver::TKey::Escape, 0},
+                      KeyCase{"Tab", test_driver::TKey::Tab, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+// Showing the window is what puts the focus on the button, before the
+// window manager or the toolkit's activation has had a say.
+TEST(FocusOnShow, TheShownWindowsButtonIsAskedForTheFocus) {
+  const peer_spy::TPeerSpy spy;
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  peer_spy::TButtonSpy& button = *spy.Form().buttons.at(0);
+  EXPECT_EQ(button.focusRequests, 0) << "not while the window is hidden";
+  form.Show();
+  EXPECT_EQ(button.focusRequests, 1);
+  test_driver::Settle();
+  EXPECT_TRUE(form.btn->Focused());
 }
 
 }  // namespace
