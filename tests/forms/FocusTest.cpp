@@ -71,16 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Tab", test_driver::TKey::Tab, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
-// Showing the window is what puts the focus on the button, before the
-// window manager or the toolkit's activation has had a say.
+// Showing the window puts the focus on the button by itself, whatever the
+// back end's activation of the window does meanwhile.
 TEST(FocusOnShow, TheShownWindowsButtonIsAskedForTheFocus) {
   const peer_spy::TPeerSpy spy;
   TTestForm form;
   form.Read(kTestFormDescription);
-  peer_spy::TButtonSpy& button = *spy.Form().buttons.at(0);
-  EXPECT_EQ(button.focusRequests, 0) << "not while the window is hidden";
+  peer_spy::TFormSpy& peers = spy.Form();
+  EXPECT_EQ(peers.FocusRequests(), 0) << "not while the window is hidden";
   form.Show();
-  EXPECT_EQ(button.focusRequests, 1);
+  EXPECT_EQ(peers.FocusRequests() - peers.focusRequestsWhenShown, 1)
+      << "once the window shows, Show asks for it";
   test_driver::Settle();
   EXPECT_TRUE(form.btn->Focused());
 }

@@ -81,7 +81,10 @@ class TFormSpy final : public forms::detail::FormPeer {
   void ApplyScroll(const TScrollModel& model) override { real_->ApplyScroll(model); }
   [[nodiscard]] int TextHeight(const TFont& font) const override { return real_->TextHeight(font); }
   [[nodiscard]] int ScreenPixelsPerInch() const override { return real_->ScreenPixelsPerInch(); }
-  void Show() override { real_->Show(); }
+  void Show() override {
+    real_->Show();
+    focusRequestsWhenShown = FocusRequests();
+  }
   void Hide() override { real_->Hide(); }
   [[nodiscard]] bool Visible() const override { return real_->Visible(); }
 
@@ -99,6 +102,17 @@ class TFormSpy final : public forms::detail::FormPeer {
   // In the order the form made them; each lives as long as its control.
   std::vector<TLabelSpy*> labels;
   std::vector<TButtonSpy*> buttons;
+
+  // Of all the form's buttons, and as many as there were when the window had
+  // just been shown (a back end may move the focus while it shows it).
+  [[nodiscard]] int FocusRequests() const {
+    int requests = 0;
+    for (const TButtonSpy* button : buttons) {
+      requests += button->focusRequests;
+    }
+    return requests;
+  }
+  int focusRequestsWhenShown = -1;
 
  private:
   std::unique_ptr<forms::detail::FormPeer> real_;
