@@ -1,6 +1,11 @@
 # The Qt 6 Widgets back end.
 
 target_link_libraries(optimization_forms PRIVATE Qt6::Widgets)
+# The window manager's frame asked for before the window maps, on X11.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_sources(optimization_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FrameExtents.cpp)
+target_link_libraries(optimization_forms PRIVATE PkgConfig::XCB)
 # Bringing Qt up: the session bus, and a display that cannot be opened.
 target_sources(optimization_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 set_target_properties(optimization_forms PROPERTIES AUTOMOC OFF)

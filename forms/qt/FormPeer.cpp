@@ -131,7 +131,8 @@ class ScrollBar final : public QScrollBar {
 // scale of the screen it stands on, for itself and for its controls.
 class FormWindow final : public QScrollArea {
  public:
-  explicit FormWindow(TForm& form) : form_(form), client_(new QWidget), scale_(ScaleOn(screen())) {
+  explicit FormWindow(TForm& form)
+      : form_(form), client_(new QWidget), scale_(ScaleOn(screen())), ratio_(ScreenRatio()) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -199,10 +200,18 @@ class FormWindow final : public QScrollArea {
 
   QWidget& Client() const { return *client_; }
 
-  // Before the window is shown: it follows its screen's density from here.
+  // Before the window is shown: it follows its screen's density from here,
+  // and takes the client size its frame leaves, where the window manager
+  // tells the frame before the window maps.
   void Showing() {
     FollowScreen();
     Rescale();
+    if (frameUnknown_ && !isVisible()) {
+      if (const std::optional<QMargins> frame = FrameBeforeMapping(*this)) {
+        frameBeforeMapping_ = *frame;
+        FitOuterBounds();
+      }
+    }
   }
 
   void SetOuterBounds(const TRect& bounds) {
@@ -238,6 +247,23 @@ class FormWindow final : public QScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QScrollArea::resizeEvent(event);
+    // The size to keep through a change of density: taken while the window
+    // is drawn at the scale it was last given, not at one Qt has moved it to
+    // since.
+    if (ScaleOn(screen()) != scale_ || ScreenRatio() != ratio_) {
+      return;
+    }
+    if (carriedOver_.has_value()) {
+      const QSize device = QSize(width(), height()) * ratio_;
+      const bool carried = std::abs(device.width() - carriedOver_->width()) <= 1 &&
+                           std::abs(device.height() - carriedOver_->height()) <= 1;
+      carriedOver_.reset();
+      if (carried && logicalSize_.has_value()) {
+        KeepLogicalSize(*logicalSize_);
+        return;
+      }
+    }
+    logicalSize_ = scale_.ToLogical(TSize{width(), height()});
     forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
   }
 
@@ -313,11 +339,15 @@ class FormWindow final : public QScrollArea {
   }
 
   void FitOuterBounds() {
-    const QMargins margins =
-        windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QMargins margins = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
+                                 ? windowHandle()->frameMargins()
+                                 : frameBeforeMapping_;
     const TRect outer = scale_.ToToolkitWindow(outer_);
-    resize(std::max(1, outer.Width - margins.left() - margins.right()),
-           std::max(1, outer.Height - margins.top() - margins.bottom()));
+    const QSize client(std::max(1, outer.Width - margins.left() - margins.right()),
+                       std::max(1, outer.Height - margins.top() - margins.bottom()));
+    if (client != size()) {
+      resize(client);
+    }
     // A top-level widget's position is that of its frame.
     move(outer.Left, outer.Top);
   }
@@ -339,28 +369,48 @@ class FormWindow final : public QScrollArea {
     }
   }
 
-  // The window is drawn at another scale: it keeps its logical size, and
-  // its controls their logical places and fonts.
+  [[nodiscard]] qreal ScreenRatio() const {
+    return screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+  }
+
+  // The window is drawn at another density, by Qt's ratio or the layer's
+  // scale: it keeps its logical size, and its controls their logical places
+  // and fonts, and measure their text again.
   void Rescale() {
     const TToolkitScale scale = ScaleOn(screen());
-    if (scale == scale_) {
+    const qreal ratio = ScreenRatio();
+    if (scale == scale_ && ratio == ratio_) {
       return;
     }
-    const TSize logical = scale_.ToLogical(TSize{width(), height()});
+    const TSize logical = logicalSize_.value_or(scale_.ToLogical(TSize{width(), height()}));
+    const qreal oldRatio = ratio_;
     scale_ = scale;
+    ratio_ = ratio;
     SetLineSteps();
     setFont(ToQFont(font_, scale_));
     forms::detail::DispatchEvent(&form_, [this] { form_.DensityChanged(); });
-    resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
+    // Qt may yet carry the window's size in device pixels over to the new
+    // density, after it has told of it: that size is taken back once.
+    carriedOver_ = QSize(width(), height()) * oldRatio;
+    KeepLogicalSize(logical);
     Apply(form_.Scrolling());
+  }
+
+  void KeepLogicalSize(TSize logical) {
+    logicalSize_ = logical;
+    resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
   }
 
   TForm& form_;
   QWidget* client_;
   TToolkitScale scale_;
+  qreal ratio_;
+  std::optional<TSize> logicalSize_;
+  std::optional<QSize> carriedOver_;
   TFont font_;
   TRect outer_;
   bool frameUnknown_ = true;
+  QMargins frameBeforeMapping_;
   QMetaObject::Connection densityFollowed_;
 };
 
