@@ -21,5 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(WINE_PROGRAM NAMES wine)
 if(WINE_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE_PROGRAM}")
+  # In a wine prefix of the build tree's own, with the fonts Windows has,
+  # made the first time a test needs it: never the caller's ~/.wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      "${CMAKE_CURRENT_LIST_DIR}/../tests/app/wine-run.sh" "${CMAKE_BINARY_DIR}/wine-prefix")
 endif()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the 32-bit Windows program, runs its tests under wine in an X
-# session of its own (Xvfb under openbox), installs it, checks the
-# executable (32-bit, windowed, Windows' own DLLs only, stripped, with its
-# resources and version) and drives the installed optimization.exe end to
-# end (tests/app/end-to-end.sh), saving a screenshot after the first press
-# as docs/screenshot-windows.png.
+# session of its own (Xvfb under openbox; the tests in the build tree's own
+# wine prefix, tests/app/wine-run.sh), installs it, checks the executable
+# (32-bit, windowed, Windows' own DLLs only, stripped, with its resources
+# and version) and drives the installed optimization.exe end to end
+# (tests/app/end-to-end.sh, tests/app/desktops.sh, each in a prefix of its
+# own), saving screenshots after the first press in
+# build/windows-i686/screenshots/. It writes nothing outside build/; the
+# README's screenshots are made by scripts/screenshots.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -24,12 +27,10 @@ cleanup() {
   rm -rf "$work"
 }
 
-# --- An X session and a wine prefix of our own. ----------------------------
+# --- An X session of our own. ---------------------------------------------
 X_SESSION_SCREEN=${X_SESSION_SCREEN:-1280x1024x24} start_x_session
 trap cleanup EXIT
 echo "X session on $DISPLAY"
-prepare_wine_prefix "$work/wine"
-start_wine_services
 
 # --- Build and test under wine. --------------------------------------------
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
@@ -68,15 +69,19 @@ done
 grep -qE "^ *FILEVERSION ${version//./, }, 0$" <<<"$resources" ||
   { echo "the version resource's FILEVERSION is not $version" >&2; exit 1; }
 
-# --- End to end: the installed program under wine, in this prefix. -------
-# The end-to-end run has an X session of its own; wine's server starts
-# again there.
+# --- End to end: the installed program under wine. ------------------------
+# Each run has an X session and a wine prefix of its own; the tests' server
+# is ended first.
+use_wine_prefix "$source_dir/build/windows-i686/wine-prefix"
 stop_wine
+unset WINEPREFIX
+screenshots="$source_dir/build/windows-i686/screenshots"
+mkdir -p "$screenshots"
 LABEL_PROBE="$source_dir/build/windows-i686/probe/label_probe.exe" \
-  tests/app/end-to-end.sh "$exe" docs/screenshot-windows.png
+  tests/app/end-to-end.sh "$exe" "$screenshots/screenshot-windows.png"
 # The desktops users have: a small screen, 144 dpi, start /max, the main
 # window's density test at 120, 144 and 192 dpi.
 DENSITY_TEST="$source_dir/build/windows-i686/tests/ui/ui_density_tests.exe" \
-  tests/app/desktops.sh "$exe" docs/screenshot-windows-144.png
-echo "Screenshot after one press: $source_dir/docs/screenshot-windows.png"
+  tests/app/desktops.sh "$exe" "$screenshots/screenshot-windows-144.png"
+echo "Screenshots after one press: $screenshots"
 echo "Windows build and tests took $(($(date +%s) - started)) s"

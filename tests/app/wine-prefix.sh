@@ -2,13 +2,18 @@
 # prefix of the caller's own, booted without offers to download anything,
 # with the fonts the program's forms are designed in.
 
-# prepare_wine_prefix DIRECTORY: makes DIRECTORY a booted 32-bit wine prefix
-# and exports WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES for it.
-# Every step is bounded and fails naming what did not finish.
-prepare_wine_prefix() {
+# use_wine_prefix DIRECTORY: exports WINEPREFIX, WINEARCH, WINEDEBUG and
+# WINEDLLOVERRIDES for the prefix in DIRECTORY.
+use_wine_prefix() {
   export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all
   # Neither .NET nor an HTML engine is needed: no offer to download them.
   export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# prepare_wine_prefix DIRECTORY: makes DIRECTORY a booted 32-bit wine prefix
+# and uses it. Every step is bounded and fails naming what did not finish.
+prepare_wine_prefix() {
+  use_wine_prefix "$1"
   local log="$WINEPREFIX.wineboot.log"
   if ! timeout 300 wineboot -i >"$log" 2>&1 </dev/null; then
     echo "wineboot did not make the prefix $WINEPREFIX within 300 s:" >&2
@@ -20,17 +25,25 @@ prepare_wine_prefix() {
   # window's): wine's own Tahoma goes where Windows keeps its fonts, and
   # Times New Roman is stood in for by its metric twin, Liberation Serif.
   cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  timeout 120 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-    /d 'Liberation Serif' /f >/dev/null 2>&1 </dev/null ||
-    { echo "wine did not record the font replacement within 120 s" >&2; return 1; }
+  set_wine_registry 'HKCU\Software\Wine\Fonts\Replacements' 'Times New Roman' REG_SZ \
+    'Liberation Serif'
+}
+
+# set_wine_registry KEY NAME TYPE DATA: sets one value in the prefix's
+# registry and waits until wine has written it (no server may be kept
+# running meanwhile). Bounded; fails naming what did not finish.
+set_wine_registry() {
+  timeout 120 wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 </dev/null ||
+    { echo "wine did not set $1\\$2 to $4 within 120 s" >&2; return 1; }
   timeout 120 wineserver -w || { echo "wine's server did not settle within 120 s" >&2; return 1; }
 }
 
-# start_wine_services: one server for all the wine processes that follow,
-# and wine's own services started now: started by the first test, they
-# would keep its output pipe open, and the test would never seem to end.
+# start_wine_services [SECONDS]: one server for all the wine processes that
+# follow, kept SECONDS after the last has ended (default: until stopped), and
+# wine's own services started now: started by the first test, they would
+# keep its output pipe open, and the test would never seem to end.
 start_wine_services() {
-  wineserver -p
+  wineserver "-p${1:-}"
   timeout 120 wine cmd /c exit >/dev/null 2>&1 </dev/null ||
     { echo "wine's services did not start within 120 s" >&2; return 1; }
 }

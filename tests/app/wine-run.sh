@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine in the wine prefix of a build tree, made
+# the first time it is needed: the emulator through which CTest lists and
+# runs the Windows build's tests, so that they never depend on the caller's
+# own ~/.wine and its fonts.
+#
+# Usage: tests/app/wine-run.sh PREFIX PROGRAM [ARGUMENT...]
+# The caller gives the display (DISPLAY).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine-prefix.sh
+. "$here/wine-prefix.sh"
+prefix=$1
+shift
+
+mkdir -p "$(dirname "$prefix")"
+# Tests run side by side: one of them makes the prefix, the others wait.
+exec 9>"$prefix.lock"
+timeout 600 flock 9 || { echo "wine-run.sh: the prefix $prefix stayed locked for 600 s" >&2; exit 1; }
+if [ ! -e "$prefix/.made" ]; then
+  rm -rf "$prefix"
+  prepare_wine_prefix "$prefix" >&2 || exit 1
+  touch "$prefix/.made"
+else
+  use_wine_prefix "$prefix"
+fi
+flock -u 9
+exec 9>&-
+
+start_wine_services 30 >/dev/null 2>&1 </dev/null || {
+  echo "wine-run.sh: wine's services did not start in $prefix" >&2
+  exit 1
+}
+exec wine "$@"
