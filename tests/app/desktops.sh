@@ -16,35 +16,19 @@
 # settings (qt-*.png).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x-session.sh
-. "$here/x-session.sh"
-# shellcheck source=wine-prefix.sh
-. "$here/wine-prefix.sh"
+# shellcheck source=e2e-preamble.sh
+. "$here/e2e-preamble.sh"
 
-program=$1
+e2e_program "$1"
 screenshot_144=${2:-}
-title='Оптимизация'
-failures=0
-[ -f "$program" ] || {
-  echo "desktops.sh: no program $program" >&2
-  exit 2
-}
 work=$(mktemp -d)
-windows=false
+windows=$under_wine
 run=(env)
-case $program in
-*.exe | *.EXE)
-  windows=true
+if $windows; then
   run=(wine)
-  ;;
-esac
+fi
 PROGRAM_PID=
 sessions=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 cleanup() {
   set +e
@@ -76,10 +60,7 @@ desktop_session() {
   # LogPixels.
   echo "Xft.dpi: $dpi" | xrdb -merge
   if $windows; then
-    timeout 120 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-      /d "$dpi" /f >/dev/null 2>&1 </dev/null ||
-      { echo "wine did not set LogPixels within 120 s" >&2; exit 1; }
-    timeout 120 wineserver -w || { echo "wine's server did not settle within 120 s" >&2; exit 1; }
+    set_wine_registry 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi" || exit 1
   fi
 }
 
@@ -504,8 +485,4 @@ if ! $windows; then
   stop_weston
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures desktop check(s) failed" >&2
-  exit 1
-fi
-echo "desktops: all checks passed"
+e2e_finish

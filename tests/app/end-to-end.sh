@@ -15,19 +15,11 @@
 # as a screen reader turns it on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x-session.sh
-. "$here/x-session.sh"
-# shellcheck source=wine-prefix.sh
-. "$here/wine-prefix.sh"
+# shellcheck source=e2e-preamble.sh
+. "$here/e2e-preamble.sh"
 
-program=$1
+e2e_program "$1"
 screenshot=${2:-}
-title='Оптимизация'
-failures=0
-[ -x "$program" ] || [ -f "$program" ] || {
-  echo "end-to-end.sh: no program $program" >&2
-  exit 2
-}
 
 # Where the window manager shows the form's window (Left 1061, Top 171,
 # Width 186, Height 271 in its description), frame included. Qt makes the
@@ -35,19 +27,15 @@ failures=0
 # area that Windows' own borders and caption leave inside those bounds,
 # which openbox frames with its thinner ones.
 run=(env)
-under_wine=false
 expected_outer="1061,171 186x271"
-case $program in
-*.exe | *.EXE)
-  under_wine=true
+if $under_wine; then
   run=(wine)
   expected_outer="1064,174 180x269"
   [ -f "${LABEL_PROBE:-}" ] || {
     echo "end-to-end.sh: LABEL_PROBE must name the Windows build's label_probe.exe" >&2
     exit 2
   }
-  ;;
-esac
+fi
 
 work=$(mktemp -d)
 PROGRAM_PID=
@@ -61,11 +49,6 @@ cleanup() {
   $under_wine && stop_wine
   stop_x_session
   rm -rf "$work"
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
 }
 
 # Waits that a run cannot go on without end it at once.
@@ -333,8 +316,4 @@ close_and_expect_exit_code_zero
 start_program
 close_and_expect_exit_code_zero
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end check(s) failed" >&2
-  exit 1
-fi
-echo "end-to-end: all checks passed"
+e2e_finish

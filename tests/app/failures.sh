@@ -9,17 +9,15 @@
 # all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x-session.sh
-. "$here/x-session.sh"
+# shellcheck source=e2e-preamble.sh
+. "$here/e2e-preamble.sh"
 
-program=$1
+e2e_program "$1"
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
   cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
     unusable-scale-factor surroundings)
-title='Оптимизация'
-failures=0
 scratch=$(mktemp -d)
 cleanup() {
   stop_weston
@@ -33,11 +31,6 @@ trap cleanup EXIT
 x_session() {
   start_x_session
   trap cleanup EXIT
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
 }
 
 # Starts the program with the environment given as arguments (as for env)
@@ -323,8 +316,4 @@ for case in "${cases[@]}"; do
   esac
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure check(s) failed" >&2
-  exit 1
-fi
-echo "failures: all checks passed"
+e2e_finish

@@ -7,14 +7,12 @@
 # Usage: tests/app/wayland-closes.sh PROGRAM
 # WAYLAND_CLOSES, if set, is how many times (default 20).
 set -euo pipefail
-trap 'echo "wayland-closes.sh: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x-session.sh
-. "$here/x-session.sh"
+# shellcheck source=e2e-preamble.sh
+. "$here/e2e-preamble.sh"
 
-program=$1
+e2e_program "$1"
 closes=${WAYLAND_CLOSES:-20}
-[ -x "$program" ] || { echo "wayland-closes.sh: no program $program" >&2; exit 2; }
 work=$(mktemp -d)
 PROGRAM_PID=
 cleanup() {
@@ -35,7 +33,6 @@ echo "wayland-closes: weston on $DISPLAY, ${ww}x${wh}"
 park_pointer() { xdotool mousemove --sync "$wx" "$wy"; }
 shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
 
-failures=0
 for run in $(seq "$closes"); do
   park_pointer
   sleep 0.5
@@ -55,24 +52,17 @@ for run in $(seq "$closes"); do
   sleep 0.2
   xdotool click 1
   if ! wait_for_exit "$PROGRAM_PID" 20; then
-    echo "FAIL: run $run: the close button did not end the program within 20 s" >&2
+    fail "run $run: the close button did not end the program within 20 s"
     print_backtrace "$PROGRAM_PID"
     kill -9 "$PROGRAM_PID" 2>/dev/null || true
     wait "$PROGRAM_PID" 2>/dev/null || true
     PROGRAM_PID=
-    failures=$((failures + 1))
     continue
   fi
   code=0
   wait "$PROGRAM_PID" || code=$?
   PROGRAM_PID=
-  if [ "$code" -ne 0 ]; then
-    echo "FAIL: run $run: exit code $code after the close button, expected 0" >&2
-    failures=$((failures + 1))
-  fi
+  [ "$code" -eq 0 ] || fail "run $run: exit code $code after the close button, expected 0"
 done
-if [ "$failures" -ne 0 ]; then
-  echo "$failures of $closes closes on weston failed" >&2
-  exit 1
-fi
-echo "wayland-closes: $closes closes on weston, each ended with exit code 0"
+echo "wayland-closes: $closes closes on weston, $failures of them failed"
+e2e_finish

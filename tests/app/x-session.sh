@@ -267,17 +267,28 @@ wait_for_change() {
   return 1
 }
 
-window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# window_has_the_keyboard WINDOW: WINDOW is the window manager's active
+# window and holds the X input focus, which the keys the window manager
+# binds (Alt+F4) need: a key pressed while the focus is nowhere goes to no
+# one, the window manager's grab included.
+window_has_the_keyboard() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
 
-# close_with_alt_f4 WINDOW PID SECONDS: makes WINDOW the active window, for
-# the window manager closes the active one, presses Alt+F4 and waits for the
-# process PID to end. Fails naming what did not happen; the caller reads the
+# close_with_alt_f4 WINDOW PID SECONDS: makes WINDOW the active window with
+# the keyboard's focus, for the window manager closes the active one, presses
+# Alt+F4 and waits for the process PID to end. Fails naming what did not happen; the caller reads the
 # exit code with wait.
 close_with_alt_f4() {
   local window=$1 pid=$2 seconds=$3
   bounded 10 "the window $window did not become active" \
     xdotool windowactivate --sync "$window" || return 1
-  wait_until 10 "the window $window is not the active one" window_is_active "$window" || return 1
+  wait_until 10 "the window $window is not the active one with the keyboard's focus" \
+    window_has_the_keyboard "$window" || {
+    echo "active window $(xdotool getactivewindow 2>/dev/null), focus $(xdotool getwindowfocus 2>/dev/null)" >&2
+    return 1
+  }
   xdotool key --clearmodifiers alt+F4
   wait_for_exit "$pid" "$seconds" || {
     echo "after Alt+F4 to the active window $window, process $pid still runs" \
