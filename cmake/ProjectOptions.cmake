@@ -1,3 +1,10 @@
+# The language the project is written in: C++20, a usage requirement of
+# every target of ours and, through the libraries that link it publicly, of
+# whoever includes their headers.
+add_library(optimization_language INTERFACE)
+add_library(optimization::language ALIAS optimization_language)
+target_compile_features(optimization_language INTERFACE cxx_std_20)
+
 # Usage requirements shared by the project's own targets. Third-party code
 # (GoogleTest, Qt) never links these, so warnings as errors
 # (OPTIMIZATION_WARNINGS_AS_ERRORS) apply to our code only.
@@ -72,5 +79,5 @@ endif()
 add_library(optimization_options INTERFACE)
 add_library(optimization::options ALIAS optimization_options)
 target_link_libraries(optimization_options INTERFACE
-  optimization_warnings optimization_sanitizers optimization_static_runtime optimization_fuzzing
+  optimization_language optimization_warnings optimization_sanitizers optimization_static_runtime optimization_fuzzing
   optimization_small_binary)

@@ -25,8 +25,9 @@ set_style=(clang-format)
 # A session bus of the tests' own (dbus-daemon); dbus-launch (dbus-x11),
 # through which libdbus autolaunches a bus as on a desktop, so that the
 # end-to-end run can check that the program starts none; a Wayland
-# compositor.
-set_session=(dbus-daemon dbus-x11 weston)
+# compositor; AT-SPI's bus and its Python client, through which the
+# end-to-end run reads the labels as a screen reader does.
+set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 # Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
 # for desktops.sh.
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)

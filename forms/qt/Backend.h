@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,11 @@ namespace forms::qt {
 [[nodiscard]] QColor ReadableColor(QColor fixed, QColor surface, QColor systemText);
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
+
+// The frame the window manager will put around top-level `window`, in
+// Qt's pixels, known before the window shows: on X11 asked of a window
+// manager that answers such a request, otherwise nothing.
+[[nodiscard]] std::optional<QMargins> FrameBeforeMapping(QWidget& window);
 
 // Each control of a form lives in its window's client widget and maps its
 // sizes by the window's scale, `scale`, which outlives it and changes when

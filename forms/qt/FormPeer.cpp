@@ -19,6 +19,7 @@
 
 #include "Backend.h"
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "ScrollModel.h"
 #include "forms/Form.h"
 
@@ -130,7 +131,8 @@ class ScrollBar final : public QScrollBar {
 // scale of the screen it stands on, for itself and for its controls.
 class FormWindow final : public QScrollArea {
  public:
-  explicit FormWindow(TForm& form) : form_(form), client_(new QWidget), scale_(ScaleOn(screen())) {
+  explicit FormWindow(TForm& form)
+      : form_(form), client_(new QWidget), scale_(ScaleOn(screen())), ratio_(ScreenRatio()) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,8 +145,8 @@ class FormWindow final : public QScrollArea {
     setWidget(client_);  // the scroll area owns it from here on
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
-    // The button is the only control that acts on keys: neither the scroll
-    // area, nor its client, nor its bars may take the keyboard from it (a
+    // The keyboard belongs to the controls that can take it: neither the
+    // scroll area, nor its client, nor its bars may take it from them (a
     // click on them would, and Tab would move to them).
     for (QWidget* widget : {static_cast<QWidget*>(this), viewport(), client_,
                             static_cast<QWidget*>(horizontalScrollBar()),
@@ -198,10 +200,18 @@ class FormWindow final : public QScrollArea {
 
   QWidget& Client() const { return *client_; }
 
-  // Before the window is shown: it follows its screen's density from here.
+  // Before the window is shown: it follows its screen's density from here,
+  // and takes the client size its frame leaves, where the window manager
+  // tells the frame before the window maps.
   void Showing() {
     FollowScreen();
     Rescale();
+    if (frameUnknown_ && !isVisible()) {
+      if (const std::optional<QMargins> frame = FrameBeforeMapping(*this)) {
+        frameBeforeMapping_ = *frame;
+        FitOuterBounds();
+      }
+    }
   }
 
   void SetOuterBounds(const TRect& bounds) {
@@ -237,17 +247,33 @@ class FormWindow final : public QScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QScrollArea::resizeEvent(event);
+    // The size to keep through a change of density: taken while the window
+    // is drawn at the scale it was last given, not at one Qt has moved it to
+    // since.
+    if (ScaleOn(screen()) != scale_ || ScreenRatio() != ratio_) {
+      return;
+    }
+    if (carriedOver_.has_value()) {
+      const QSize device = QSize(width(), height()) * ratio_;
+      const bool carried = std::abs(device.width() - carriedOver_->width()) <= 1 &&
+                           std::abs(device.height() - carriedOver_->height()) <= 1;
+      carriedOver_.reset();
+      if (carried && logicalSize_.has_value()) {
+        KeepLogicalSize(*logicalSize_);
+        return;
+      }
+    }
+    logicalSize_ = scale_.ToLogical(TSize{width(), height()});
     forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
   }
 
   void wheelEvent(QWheelEvent* event) override {
+    // Qt's angles are positive towards the start on both axes.
     const QPoint delta = event->angleDelta();
-    const bool sideways =
-        (event->modifiers() & Qt::ShiftModifier) != 0 || std::abs(delta.x()) > std::abs(delta.y());
-    const int turned = sideways && delta.x() != 0 ? delta.x() : delta.y();
-    forms::detail::DispatchEvent(&form_, [this, turned, sideways] {
-      form_.Wheel(turned, sideways, QApplication::wheelScrollLines());
-    });
+    const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
+                                         (event->modifiers() & Qt::ShiftModifier) != 0};
+    forms::detail::DispatchEvent(
+        &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
     event->accept();
   }
 
@@ -260,7 +286,7 @@ class FormWindow final : public QScrollArea {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
       case QEvent::WindowActivate:
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
         [[fallthrough]];
       case QEvent::Show:
       case QEvent::Move:
@@ -289,9 +315,8 @@ class FormWindow final : public QScrollArea {
         forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
         break;
       case QEvent::WindowStateChange:
-        // Restored from minimised: the keyboard goes back to the button.
         if (!isMinimized()) {
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
         break;
       default:
@@ -300,20 +325,29 @@ class FormWindow final : public QScrollArea {
     return handled;
   }
 
-  // Tab and Shift+Tab have nowhere else to go.
-  bool focusNextPrevChild(bool /*next*/) override { return false; }
+  // Tab and Shift+Tab move the focus where the form says, never to the
+  // window's own widgets.
+  bool focusNextPrevChild(bool next) override {
+    FocusFollows(next ? forms::detail::TFocusCause::TabForward
+                      : forms::detail::TFocusCause::TabBackward);
+    return true;
+  }
 
  private:
-  void FocusButton() {
-    forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+  void FocusFollows(forms::detail::TFocusCause cause) {
+    forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
   }
 
   void FitOuterBounds() {
-    const QMargins margins =
-        windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QMargins margins = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
+                                 ? windowHandle()->frameMargins()
+                                 : frameBeforeMapping_;
     const TRect outer = scale_.ToToolkitWindow(outer_);
-    resize(std::max(1, outer.Width - margins.left() - margins.right()),
-           std::max(1, outer.Height - margins.top() - margins.bottom()));
+    const QSize client(std::max(1, outer.Width - margins.left() - margins.right()),
+                       std::max(1, outer.Height - margins.top() - margins.bottom()));
+    if (client != size()) {
+      resize(client);
+    }
     // A top-level widget's position is that of its frame.
     move(outer.Left, outer.Top);
   }
@@ -335,28 +369,48 @@ class FormWindow final : public QScrollArea {
     }
   }
 
-  // The window is drawn at another scale: it keeps its logical size, and
-  // its controls their logical places and fonts.
+  [[nodiscard]] qreal ScreenRatio() const {
+    return screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+  }
+
+  // The window is drawn at another density, by Qt's ratio or the layer's
+  // scale: it keeps its logical size, and its controls their logical places
+  // and fonts, and measure their text again.
   void Rescale() {
     const TToolkitScale scale = ScaleOn(screen());
-    if (scale == scale_) {
+    const qreal ratio = ScreenRatio();
+    if (scale == scale_ && ratio == ratio_) {
       return;
     }
-    const TSize logical = scale_.ToLogical(TSize{width(), height()});
+    const TSize logical = logicalSize_.value_or(scale_.ToLogical(TSize{width(), height()}));
+    const qreal oldRatio = ratio_;
     scale_ = scale;
+    ratio_ = ratio;
     SetLineSteps();
     setFont(ToQFont(font_, scale_));
     forms::detail::DispatchEvent(&form_, [this] { form_.DensityChanged(); });
-    resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
+    // Qt may yet carry the window's size in device pixels over to the new
+    // density, after it has told of it: that size is taken back once.
+    carriedOver_ = QSize(width(), height()) * oldRatio;
+    KeepLogicalSize(logical);
     Apply(form_.Scrolling());
+  }
+
+  void KeepLogicalSize(TSize logical) {
+    logicalSize_ = logical;
+    resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
   }
 
   TForm& form_;
   QWidget* client_;
   TToolkitScale scale_;
+  qreal ratio_;
+  std::optional<TSize> logicalSize_;
+  std::optional<QSize> carriedOver_;
   TFont font_;
   TRect outer_;
   bool frameUnknown_ = true;
+  QMargins frameBeforeMapping_;
   QMetaObject::Connection densityFollowed_;
 };
 
@@ -415,7 +469,9 @@ class FormPeer final : public forms::detail::FormPeer {
 
   // The forms' pixels are logical at every density: the window maps them
   // to Qt's, so the form's fonts need no adjusting.
-  [[nodiscard]] int ScreenPixelsPerInch() const override { return 96; }
+  [[nodiscard]] int ScreenPixelsPerInch() const override {
+    return forms::detail::kLogicalPixelsPerInch;
+  }
 
   void Show() override {
     window_->Showing();

@@ -32,10 +32,11 @@ const char* MessageOf(const std::exception& exception) {
                                                                     : exception.what();
 }
 
-// The events being delivered now, and the first failure among them that
-// waits for the outermost delivery to end.
+// The events being delivered now, and the first failure among them, with
+// its sender, that waits for the outermost delivery to end.
 int eventDepth = 0;
 std::exception_ptr pendingFailure;
+TObject* pendingSender = nullptr;
 
 // Hands a failure caught earlier to the application's report.
 void Report(const std::exception_ptr& failure, TObject* sender) noexcept {
@@ -70,6 +71,12 @@ void TApplication::Initialize() {
 forms::detail::ApplicationPeer& TApplication::Peer() {
   Initialize();
   return *peer_;
+}
+
+std::unique_ptr<forms::detail::ApplicationPeer> TApplication::ReplacePeer(
+    std::unique_ptr<forms::detail::ApplicationPeer> peer) {
+  Initialize();
+  return std::exchange(peer_, std::move(peer));
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
@@ -151,44 +158,42 @@ void TApplication::CreateFormFailed() {
 
 namespace forms::detail {
 
-void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept {
-  std::exception_ptr failure;
-  try {
-    // The event's changes are laid out once, when it is over.
-    const TLayoutDeferral deferral;
-    handler();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
+TEventGuard::TEventGuard() noexcept { ++eventDepth; }
+
+TEventGuard::~TEventGuard() {
+  if (eventDepth > 1 || !pendingFailure) {
+    --eventDepth;
     return;
   }
-  // What the handler changed before it failed is laid out before the report
-  // shows; should that fail as well, the handler's failure is the one told.
+  // What the event changed before it failed shows in the window behind the
+  // report. The layout is still part of the delivery: should it, or an
+  // event it causes, fail as well, the first failure is the one told.
   if (!TLayoutDeferral::Active()) {
     try {
       TLayoutQueue::LayOutQueuedForms();
     } catch (...) {
     }
   }
-  Report(failure, sender);
+  --eventDepth;
+  const std::exception_ptr failure = std::exchange(pendingFailure, nullptr);
+  TObject* const sender = std::exchange(pendingSender, nullptr);
+  Report(failure, sender != nullptr ? sender : Application);
 }
 
-}  // namespace forms::detail
-
-namespace forms::detail {
-
-TEventGuard::TEventGuard() noexcept { ++eventDepth; }
-
-TEventGuard::~TEventGuard() {
-  if (--eventDepth == 0 && pendingFailure) {
-    Report(std::exchange(pendingFailure, nullptr), Application);
+void TEventGuard::Failed(TObject* sender) noexcept {
+  if (!pendingFailure) {
+    pendingFailure = std::current_exception();
+    pendingSender = sender;
   }
 }
 
-void TEventGuard::Failed() noexcept {
-  if (!pendingFailure) {
-    pendingFailure = std::current_exception();
+void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept {
+  TEventGuard guard;
+  try {
+    const TLayoutDeferral deferral;
+    handler();
+  } catch (...) {
+    guard.Failed(sender);
   }
 }
 

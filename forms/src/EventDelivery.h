@@ -10,16 +10,19 @@ class TObject;
 
 namespace forms::detail {
 
-// Runs an event handler on behalf of the toolkit. Whatever it throws stops
-// here and goes to the application's exception report, so that no
-// exception unwinds through the toolkit's own frames.
-void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
-
-// Brackets the toolkit's delivery of one event to the program's windows,
-// whatever the event (paint, accessibility query, scroll bar, ...). A
-// back end delivers each event through GuardedDelivery below. The failure is reported once the
-// outermost delivery has ended, so that an error box never opens in the middle of a paint or of
-// another event that is still being handled; only the first failure of such a delivery is kept.
+// Every event the toolkit delivers to the program's windows (a press, a
+// paint, an accessibility query, a scroll bar's request, ...) is bracketed
+// by a TEventGuard; a back end delivers each through GuardedDelivery or
+// DispatchEvent below. A failure takes one path, whatever the event:
+//
+// 1. The first failure of a delivery is kept; later ones of the same
+//    delivery are not told.
+// 2. When the outermost delivery has ended, the forms lay out what the
+//    event changed before it failed (should that fail too, the first
+//    failure is still the one told).
+// 3. Then the application's exception report shows it, so that an error
+//    box never opens in the middle of a paint or of another event that is
+//    still being handled.
 class TEventGuard {
  public:
   TEventGuard() noexcept;
@@ -27,10 +30,15 @@ class TEventGuard {
   TEventGuard& operator=(const TEventGuard&) = delete;
   ~TEventGuard();
 
-  // To be called from inside a catch block; the report names the
-  // application as the failure's sender.
-  void Failed() noexcept;
+  // To be called from inside a catch block. The report names `sender` as
+  // the failure's sender, or the application when none is given.
+  void Failed(TObject* sender = nullptr) noexcept;
 };
+
+// Runs an event handler of `sender`'s on behalf of the toolkit, inside a
+// TEventGuard: whatever it throws stops here and goes to the report. The
+// changes it makes are laid out once, when it is over.
+void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
 
 // Delivers one event through `deliver` inside a TEventGuard: what it throws
 // goes to the application's report, and the toolkit is answered `failed`.

@@ -1,9 +1,13 @@
 #include "forms/Form.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Focus.h"
 #include "FormReader.h"
 #include "Layout.h"
 #include "Peers.h"
@@ -11,7 +15,6 @@
 #include "PropertyValues.h"
 #include "ScrollModel.h"
 #include "forms/Application.h"
-#include "forms/Button.h"
 #include "forms/Control.h"
 #include "forms/FormDescription.h"
 
@@ -101,15 +104,31 @@ void TForm::SetAutoScroll(bool autoScroll) {
   RequestLayout();
 }
 
-TControl* TForm::ActiveControl() const {
-  TButton* first = nullptr;
-  for (TControl* control : controls_) {
-    auto* button = dynamic_cast<TButton*>(control);
-    if (button != nullptr && (first == nullptr || button->TabOrder() < first->TabOrder())) {
-      first = button;
+namespace {
+
+// The form's rule for the focus, asked about its controls.
+std::optional<std::size_t> FocusTargetAmong(const std::vector<TControl*>& controls,
+                                            forms::detail::TFocusCause cause) {
+  std::optional<std::size_t> focused;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i]->Focused()) {
+      focused = i;
     }
   }
-  return first;
+  return forms::detail::FocusTarget(
+      controls.size(),
+      [&](std::size_t i) {
+        return forms::detail::TFocusable{controls[i]->CanFocus(), controls[i]->TabOrder()};
+      },
+      cause, focused);
+}
+
+}  // namespace
+
+TControl* TForm::ActiveControl() const {
+  const std::optional<std::size_t> target =
+      FocusTargetAmong(controls_, forms::detail::TFocusCause::Shown);
+  return target ? controls_[*target] : nullptr;
 }
 
 void TForm::Show() {
@@ -126,12 +145,12 @@ void TForm::Show() {
     }
   }
   peer_->Show();
-  FocusActiveControl();
+  FocusFollows(forms::detail::TFocusCause::Shown);
 }
 
-void TForm::FocusActiveControl() {
-  if (auto* button = dynamic_cast<TButton*>(ActiveControl())) {
-    button->SetFocus();
+void TForm::FocusFollows(forms::detail::TFocusCause cause) {
+  if (const std::optional<std::size_t> target = FocusTargetAmong(controls_, cause)) {
+    controls_[*target]->SetFocus();
   }
 }
 
@@ -216,10 +235,9 @@ void TForm::ScrollStep(TScrollAxis axis, forms::detail::TScrollStep step) {
   ScrollTo(axis, scroll_->PositionAfter(axis, step));
 }
 
-void TForm::Wheel(int delta, bool sideways, int linesPerNotch) {
-  const TScrollAxis axis = scroll_->WheelAxis(sideways);
-  if (scroll_->Axis(axis).Visible) {
-    ScrollTo(axis, scroll_->PositionAfterWheel(axis, -delta, linesPerNotch));
+void TForm::Wheel(const forms::detail::TWheelTurn& turn, int linesPerNotch) {
+  if (const auto move = scroll_->AfterWheel(turn, linesPerNotch)) {
+    ScrollTo(move->Axis, move->Position);
   }
 }
 

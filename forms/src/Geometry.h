@@ -5,6 +5,10 @@
 
 namespace forms::detail {
 
+// The forms' pixels are logical: 96 to the inch, whatever the screen's
+// density. At 96 pixels per inch logical and device pixels are the same.
+inline constexpr int kLogicalPixelsPerInch = 96;
+
 struct TRect {
   int Left = 0;
   int Top = 0;

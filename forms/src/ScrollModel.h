@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "Geometry.h"
 
@@ -9,6 +10,15 @@ namespace forms::detail {
 // What a scroll bar may be asked to do: the requests of its arrows, its
 // trough, its ends and the wheel.
 enum class TScrollStep { LineBack, LineForward, PageBack, PageForward, Start, End };
+
+// A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch
+// along each axis, both positive towards the start of their axis: the wheel
+// turned away from the user, or tilted left. Shift was held or not.
+struct TWheelTurn {
+  int Vertical = 0;
+  int Horizontal = 0;
+  bool Shift = false;
+};
 
 // One axis of a form's automatic scrolling.
 struct TScrollAxisState {
@@ -52,11 +62,22 @@ class TScrollModel {
   // Where `step` leads from the current position, clamped.
   [[nodiscard]] int PositionAfter(TScrollAxis axis, TScrollStep step) const;
   // Where the wheel leads: `delta` in 1/120 of a notch, positive towards the
-  // axis's end; each notch scrolls `linesPerNotch` lines of kLineStep.
+  // axis's end; each notch scrolls `linesPerNotch` lines of kLineStep, at
+  // most 100.
   [[nodiscard]] int PositionAfterWheel(TScrollAxis axis, int delta, int linesPerNotch) const;
   // The axis the wheel scrolls: sideways when only that bar shows or when
   // asked to (Shift held).
   [[nodiscard]] TScrollAxis WheelAxis(bool sideways) const;
+
+  // Where a turn of the wheel leads: on the axis it scrolls, the position
+  // there; nothing when that axis's bar does not show. The turn goes
+  // sideways with Shift held or when it is more sideways than not.
+  struct TWheelMove {
+    TScrollAxis Axis;
+    int Position;
+  };
+  [[nodiscard]] std::optional<TWheelMove> AfterWheel(const TWheelTurn& turn,
+                                                     int linesPerNotch) const;
 
  private:
   static constexpr std::size_t Index(TScrollAxis axis) {

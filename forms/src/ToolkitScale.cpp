@@ -7,7 +7,6 @@
 namespace forms::detail {
 namespace {
 
-constexpr double kLogicalPixelsPerInch = 96.0;
 constexpr double kLargest = std::numeric_limits<int>::max();
 
 double PositiveOr(double value, double otherwise) {

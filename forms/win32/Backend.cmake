@@ -56,28 +56,26 @@ file(CONFIGURE OUTPUT "${FORMS_WIN32_MANIFEST}" CONTENT [=[<?xml version="1.0" e
 ]=])
 set_property(GLOBAL PROPERTY FORMS_WIN32_MANIFEST "${FORMS_WIN32_MANIFEST}")
 
-# forms_add_resources(<target> TEXT <name> <file> ... ICON <name> <ico> <png>)
-#
-# Carries text resources (form descriptions) and the program's icon inside
-# <target>, as Windows resources: each text as RCDATA of its name, the icon
-# as ICON of its name. The target with the icon is the program, which also
-# gets the manifest.
-function(forms_add_resources target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "TEXT;ICON")
+# Resources as Windows resources (forms_add_resources in
+# forms/CMakeLists.txt): each text as RCDATA of its name, the icon as ICON of
+# its name. The target with the icon is the program, which also gets the
+# manifest. `texts`: names and files in pairs; `icon`: empty, or its name,
+# .ico and .png.
+function(forms_win32_add_resources target texts icon)
   get_property(manifest GLOBAL PROPERTY FORMS_WIN32_MANIFEST)
   # The resources are in the program's language, Russian (0x19, 0x01), as
   # its version resource states it.
   set(lines "LANGUAGE 0x19, 0x01\n")
   set(inputs "")
-  while(arg_TEXT)
-    list(POP_FRONT arg_TEXT name file)
+  while(texts)
+    list(POP_FRONT texts name file)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     string(APPEND lines "${name} RCDATA \"${file}\"\n")
     list(APPEND inputs "${file}")
   endwhile()
-  if(arg_ICON)
-    list(GET arg_ICON 0 name)
-    list(GET arg_ICON 1 ico)
+  if(icon)
+    list(GET icon 0 name)
+    list(GET icon 1 ico)
     cmake_path(ABSOLUTE_PATH ico BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     string(APPEND lines "${name} ICON \"${ico}\"\n")
     list(APPEND inputs "${ico}")

@@ -11,9 +11,7 @@ namespace {
 
 // Rounded to the nearest pixel, halves away from zero, and held in the int
 // range: the forms' own rule for scaling.
-int Scale(int value, int numerator, int denominator) {
-  return forms::detail::MulDiv(value, numerator, denominator);
-}
+using forms::detail::MulDiv;
 
 // Functions of newer Windows versions, looked up once in user32.
 template <class Function>
@@ -35,9 +33,9 @@ int SystemPixelsPerInch() {
 
 }  // namespace
 
-int DpiScale::ToDevice(int logical) const { return Scale(logical, dpi_, kLogicalPixelsPerInch); }
+int DpiScale::ToDevice(int logical) const { return MulDiv(logical, dpi_, kLogicalPixelsPerInch); }
 
-int DpiScale::ToLogical(int device) const { return Scale(device, kLogicalPixelsPerInch, dpi_); }
+int DpiScale::ToLogical(int device) const { return MulDiv(device, kLogicalPixelsPerInch, dpi_); }
 
 int DpiScale::ToLogicalCeiling(double device) const {
   const double logical = std::ceil(device * kLogicalPixelsPerInch / dpi_ - 1e-9);
@@ -88,7 +86,7 @@ int SystemMetricAt(int index, int pixelsPerInch) {
     return forDpi(index, static_cast<UINT>(pixelsPerInch));
   }
   // Older systems give metrics at the system's density.
-  return Scale(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
+  return MulDiv(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
 }
 
 }  // namespace forms::win32

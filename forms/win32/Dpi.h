@@ -10,9 +10,7 @@
 
 namespace forms::win32 {
 
-// The density of 96 pixels per inch, at which logical and device pixels
-// are the same.
-inline constexpr int kLogicalPixelsPerInch = 96;
+using forms::detail::kLogicalPixelsPerInch;
 
 class DpiScale {
  public:

@@ -1,9 +1,11 @@
 #include "FormWindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "EventDelivery.h"
+#include "Focus.h"
 #include "MessageGuard.h"
 #include "WindowClass.h"
 #include "forms/Application.h"
@@ -175,8 +177,8 @@ void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
   RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void FormWindow::FocusButton() {
-  forms::detail::DispatchEvent(&form_, [this] { form_.FocusActiveControl(); });
+void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
+  forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -199,13 +201,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(brush_.Handle());
     case WM_SETFOCUS:
       // Activating the window focuses the window itself, where keys do
-      // nothing: the button takes the keyboard.
-      FocusButton();
+      // nothing.
+      FocusFollows(forms::detail::TFocusCause::WindowFocused);
       return 0;
     case WM_ACTIVATE: {
       const LRESULT result = DefWindowProcW(handle_, message, wParam, lParam);
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        FocusButton();
+        FocusFollows(forms::detail::TFocusCause::Activated);
       }
       return result;
     }
@@ -216,7 +218,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (minimized_) {
           // Restored: the window may keep a focus of its own from before.
           minimized_ = false;
-          FocusButton();
+          FocusFollows(forms::detail::TFocusCause::Restored);
         }
       } else {
         minimized_ = true;
@@ -240,13 +242,19 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-      // Tilting right scrolls towards the end, turning away from the user
-      // towards the start; Shift turns the wheel sideways.
-      const bool tilted = message == WM_MOUSEHWHEEL;
-      const bool sideways = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
-      forms::detail::DispatchEvent(&form_, [&] {
-        form_.Wheel(tilted ? -delta : delta, sideways, static_cast<int>(std::min(lines, 100U)));
-      });
+      // Turning the wheel away from the user scrolls towards the start,
+      // tilting it right towards the end.
+      forms::detail::TWheelTurn turn;
+      if (message == WM_MOUSEHWHEEL) {
+        turn.Horizontal = -delta;
+      } else {
+        turn.Vertical = delta;
+      }
+      turn.Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+      // WHEEL_PAGESCROLL is the largest UINT; the form holds every count
+      // to what it scrolls at most.
+      const int linesPerNotch = static_cast<int>(std::min<UINT>(lines, INT_MAX));
+      forms::detail::DispatchEvent(&form_, [&] { form_.Wheel(turn, linesPerNotch); });
       return 0;
     }
     default:

@@ -11,6 +11,7 @@
 #include "ChildControl.h"
 #include "ChildRegistry.h"
 #include "Dpi.h"
+#include "Focus.h"
 #include "Graphics.h"
 #include "Handles.h"
 #include "ScrollModel.h"
@@ -77,7 +78,7 @@ class FormWindow final : public ClientArea {
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
   // The system's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED).
   void ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam);
-  void FocusButton();
+  void FocusFollows(forms::detail::TFocusCause cause);
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
   void Scroll(forms::detail::TScrollAxis axis, WORD request);
 

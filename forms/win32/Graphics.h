@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "Dpi.h"
 #include "Handles.h"
 #include "forms/Graphics.h"
 
@@ -22,7 +23,7 @@ class ControlFont {
   // Hands the new font to `window` before the old one goes.
   void Apply(HWND window, const TFont& font, int pixelsPerInch) {
     TFont device = font;
-    device.Height = MulDiv(font.Height, pixelsPerInch, 96);
+    device.Height = DpiScale(pixelsPerInch).ToDevice(font.Height);
     UniqueFont created = CreateNativeFont(device);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
     font_ = std::move(created);

@@ -2,7 +2,8 @@
 # The installed program on the desktops users have, beyond the reference
 # one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
 # a dark and (Linux) a mid-grey colour scheme, the keyboard after Tab, clicks
-# and minimising, and (Linux) Wayland.
+# and minimising, and (Linux) Qt's own scaling settings at 144 dpi, a screen
+# of 72 dpi and Wayland.
 #
 # Usage: tests/app/desktops.sh PROGRAM [SCREENSHOT_144]
 # PROGRAM is the installed executable, or "wine .../optimization.exe" for the
@@ -11,6 +12,8 @@
 # SCREENSHOT_144, if given, receives the window at 144 dpi after one press.
 # DENSITY_TEST, if set (Windows), names the main window's density test
 # (ui_density_tests.exe), run at 120, 144 and 192 dpi.
+# SCREENSHOT_DIR, if set (Linux), receives the windows under Qt's scaling
+# settings (qt-*.png).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -263,6 +266,85 @@ if [ -n "$screenshot_144" ]; then
     -define png:exclude-chunks=date,time "$screenshot_144"
 fi
 close_program
+
+# --- Qt's own scaling settings: one scale for the whole form ----------------
+# However much of the density Qt takes as its device pixel ratio (all of it
+# by default, none with its scaling off, 1 or 2 after rounding), the window,
+# its controls and its fonts all grow by the density over 96: the same
+# picture as with Qt's usual settings, the whole button caption and all
+# four labels in view, no scroll bar. At 72 dpi all of it shrinks alike.
+if ! $windows; then
+  # The dark pixels' bounding box in a rectangle of the screen, as
+  # "width height left top" relative to it (0 0 0 0 when there are none).
+  ink_box() {
+    local x=$1 y=$2 w=$3 h=$4 file="$work/box.png" box
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
+    box=$(convert "$file" -colorspace gray -threshold 50% -negate -format '%@' info: 2>/dev/null)
+    case $box in 0x0* | "") echo "0 0 0 0" ;; *) IFS='x+' read -r bw bh bx by <<<"$box"; echo "$bw $bh $bx $by" ;; esac
+  }
+  # Checks the window at DPI under SETTING against the design scaled by
+  # DPI/96, and keeps its picture as NAME.png; sets CAPTION_WIDTH to the
+  # button caption's ink width.
+  scaling_case() {
+    local dpi=$1 setting=$2 name=$3 cx cy cw ch left top width height
+    desktop_session 1920x1080 "$dpi"
+    if [ "$setting" = usual ]; then start_program; else
+      run=(env "$setting")
+      start_program
+      run=(env)
+    fi
+    read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+    read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
+    import -window root -crop "${width}x${height}+${left}+${top}" +repage -strip \
+      -define png:exclude-chunks=date,time "$work/$name.png"
+    local want_w=$(((186 * dpi + 48) / 96)) want_h=$(((271 * dpi + 48) / 96))
+    echo "$name: outer ${width}x${height} (expected about ${want_w}x${want_h}), client ${cw}x${ch}"
+    if [ $((width - want_w)) -lt -2 ] || [ $((width - want_w)) -gt 2 ] ||
+      [ $((height - want_h)) -lt -2 ] || [ $((height - want_h)) -gt 2 ]; then
+      fail "$name: the window is ${width}x${height}, expected about ${want_w}x${want_h}"
+    fi
+    # Each label's design caption, where the design puts it at this density.
+    local row
+    for row in 72 112 152 192; do
+      read -r bw _ bx _ <<<"$(ink_box $((cx + 16 * dpi / 96)) $((cy + row * dpi / 96)) \
+        $((90 * dpi / 96)) $((23 * dpi / 96)))"
+      if [ "$bw" -lt $((50 * dpi / 96)) ] || [ "$bx" -gt $((4 * dpi / 96)) ]; then
+        fail "$name: the label at row $row shows ink ${bw} wide from $bx, not its caption"
+      fi
+    done
+    # No scroll bar: nothing drawn along the client area's right and bottom.
+    if [ "$(ink_box $((cx + cw - 8)) $((cy + ch / 2)) 8 $((ch / 2)) | cut -d' ' -f1)" -ne 0 ]; then
+      fail "$name: a vertical scroll bar shows"
+    fi
+    # The button's caption: its ink within the button, a border's width in.
+    local inset=$((4 * dpi / 96)) bw bh bx by
+    read -r bw bh bx by <<<"$(ink_box $((cx + 16 * dpi / 96 + inset)) $((cy + 16 * dpi / 96 + inset)) \
+      $((137 * dpi / 96 - 2 * inset)) $((41 * dpi / 96 - 2 * inset)))"
+    close_program
+    CAPTION_WIDTH=$bw
+  }
+  scaling_case 144 usual qt-usual-144
+  reference=$CAPTION_WIDTH
+  echo "144 dpi, Qt's usual settings: the button's caption ${reference} pixels wide"
+  for setting in QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor \
+    QT_SCALE_FACTOR_ROUNDING_POLICY=Round; do
+    scaling_case 144 "$setting" "qt-${setting#*=}-144"
+    caption=$CAPTION_WIDTH
+    echo "144 dpi, $setting: the button's caption $caption pixels wide"
+    if [ $((caption - reference)) -lt -3 ] || [ $((caption - reference)) -gt 3 ]; then
+      fail "144 dpi, $setting: the button's caption is $caption pixels wide, with Qt's usual settings $reference"
+    fi
+  done
+  scaling_case 72 usual qt-usual-72
+  caption=$CAPTION_WIDTH
+  echo "72 dpi: the button's caption $caption pixels wide"
+  if [ $((caption * 2 - reference)) -lt -4 ] || [ $((caption * 2 - reference)) -gt 4 ]; then
+    fail "72 dpi: the button's caption is $caption pixels wide, not half of $reference at 144 dpi"
+  fi
+  if [ -n "${SCREENSHOT_DIR:-}" ]; then
+    cp "$work"/qt-*.png "$SCREENSHOT_DIR"/
+  fi
+fi
 
 # --- Windows: the starter's show command, and the layer at each density ------
 if $windows; then

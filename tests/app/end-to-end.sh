@@ -11,7 +11,8 @@
 # The labels' texts are read after each press as a screen reader reads
 # them: under wine by the probe LABEL_PROBE (label_probe.exe of the Windows
 # build, which also delivers a change of density to the window); on Linux
-# through AT-SPI.
+# through AT-SPI, in a session bus of the run's own with accessibility on,
+# as a screen reader turns it on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -50,9 +51,13 @@ esac
 
 work=$(mktemp -d)
 PROGRAM_PID=
+BUS_PID=
+ACCESSIBILITY_PID=
 cleanup() {
   set +e
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
+  [ -n "$ACCESSIBILITY_PID" ] && kill "$ACCESSIBILITY_PID" 2>/dev/null
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
   $under_wine && stop_wine
   stop_x_session
   rm -rf "$work"
@@ -91,7 +96,26 @@ expect_texts() {
       seen=$(sed -n "s/^$way: //p" <<<"$read")
       [ "$seen" = "$expected" ] || fail "$way reads the labels $2 as [$seen], expected [$expected]"
     done
+  else
+    read=$(timeout 30 /usr/bin/python3 "$here/accessible-texts.py" "$title" 2>&1) ||
+      { fail "AT-SPI did not give the labels $2: $read"; return; }
+    [ "$read" = "$expected" ] || fail "AT-SPI reads the labels $2 as [$read], expected [$expected]"
   fi
+}
+
+# A session bus and AT-SPI's own bus for this run, accessibility turned on
+# in it before the program starts.
+start_accessibility() {
+  export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
+    >/dev/null 2>&1 </dev/null &
+  BUS_PID=$!
+  wait_until 10 "a session bus at $DBUS_SESSION_BUS_ADDRESS" test -S "$work/session-bus" || return 1
+  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 </dev/null &
+  ACCESSIBILITY_PID=$!
+  wait_until 10 "AT-SPI's bus launcher on the session bus" \
+    /usr/bin/python3 "$here/accessible-texts.py" --enable
 }
 
 start_program() {
@@ -199,6 +223,8 @@ if $under_wine; then
     must prepare_wine_prefix "$work/wine"
   fi
   must start_wine_services
+else
+  must start_accessibility
 fi
 echo "end-to-end: $program on $DISPLAY"
 

@@ -180,10 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"ColourWhiteAsRgb", 9, "  Color = 16777215"},
                       LimitCase{"ColourBlackAsRgb", 9, "  Color = 0"},
                       LimitCase{"FontColourWhiteAsRgb", 15, "    Font.Color = 16777215"},
-                      // The button stands at 16, 16: its far edges at the
-                      // int range's end.
-                      LimitCase{"RightEdgeAtTheIntRangesEnd", 23, "    Width = 2147483631"},
-                      LimitCase{"BottomEdgeAtTheIntRangesEnd", 24, "    Height = 2147483631"},
+                      // The far edges' last accepted values are in
+                      // PropertyValuesTest: a control that large costs the
+                      // toolkit gigabytes.
                       LimitCase{"LeftEdgeAboveTheLowestInt", 21, "    Left = -2147483647"},
                       LimitCase{"TopEdgeAboveTheLowestInt", 22, "    Top = -2147483647"}),
     [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
@@ -283,44 +282,123 @@ TEST(FormReading, TheActiveControlIsTheButtonFirstInTabOrder) {
 }
 
 // Scaling follows the height of a line of text in the form's font against
-// the height stored with the form. Two forms that differ only in the
-// stored height show the rule whatever this machine's fonts measure.
-std::unique_ptr<TTestForm> ReadScaled(std::string_view textHeight, std::string_view scaled) {
-  std::string text = TestFormDescriptionWith(10, "  TextHeight = " + std::string(textHeight));
-  text = text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = " + std::string(scaled) + "\n");
+// the height stored with the form. The stored height is set to a multiple of
+// the height this machine's fonts measure, so that the ratio, and with it
+// every scaled number, is known whatever the fonts.
+std::unique_ptr<TTestForm> ReadScaled(int textHeight, std::string_view scaled,
+                                      std::string_view buttonLeft = "    Left = 16",
+                                      std::string_view buttonTop = "    Top = 16") {
+  std::string text = TestFormDescriptionWith(10, "  TextHeight = " + std::to_string(textHeight));
+  text.replace(text.find("    Left = 16"), 13, buttonLeft);
+  text.replace(text.find("    Top = 16"), 12, buttonTop);
+  text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = " + std::string(scaled) + "\n");
   auto form = std::make_unique<TTestForm>();
   form->Read(text);
   return form;
 }
 
-TEST(FormScaling, ControlsScaleByTheRatioOfLineHeights) {
-  const auto designed = ReadScaled("13", "True");
-  const auto halved = ReadScaled("26", "True");
-  const TButton& a = *designed->btn;
-  const TButton& b = *halved->btn;
-  EXPECT_NEAR(b.Left() * 2, a.Left(), 1);
-  EXPECT_NEAR(b.Top() * 2, a.Top(), 1);
-  EXPECT_NEAR(b.Width() * 2, a.Width(), 2);
-  EXPECT_NEAR(b.Height() * 2, a.Height(), 2);
-  EXPECT_NEAR(halved->lbl->Font().Height * 2, designed->lbl->Font().Height, 1)
-      << "a control's own font scales too";
-  EXPECT_EQ(b.Font(), halved->Font()) << "a control on its form's font keeps following it";
-  EXPECT_NEAR(halved->lbl->Top() * 2, designed->lbl->Top(), 1);
-  EXPECT_LT(halved->lbl->Width(), designed->lbl->Width()) << "the label fits its smaller font";
-  EXPECT_EQ(halved->Width(), designed->Width()) << "the window's outer size is not scaled";
-  EXPECT_EQ(halved->Height(), designed->Height());
+// The height of a line of text in the test form's font, as the form
+// measures it: stored as 1000, a button at 1000 moves to it.
+int MeasuredTextHeight() {
+  const int height = ReadScaled(1000, "True", "    Left = 1000")->btn->Left();
+  EXPECT_GT(height, 0);
+  return height;
 }
 
-// A form designed on a screen of half this one's density: its font is
-// made for this screen first, and its text then stands twice as tall, so
-// the controls double with it.
+// The button at 17, 15, sized 137 x 41: its edges at 17 and 154 across, 15
+// and 56 down. Edges, not sizes, are scaled, each rounded to the nearest
+// pixel, halves away from zero, so that neighbours that touched still touch.
+struct Bounds {
+  int Left;
+  int Top;
+  int Width;
+  int Height;
+};
+
+struct ScalingCase {
+  const char* name;
+  int storedPerMeasured;  // the stored line height, in measured ones
+  Bounds button;
+  int labelLeft;
+  int labelTop;
+  int labelFontHeight;
+};
+
+class FormScalingTable : public ::testing::TestWithParam<ScalingCase> {};
+
+TEST_P(FormScalingTable, ScalesEdgesAndOwnFontsByTheRatioOfLineHeights) {
+  const ScalingCase& c = GetParam();
+  const auto form = ReadScaled(MeasuredTextHeight() * c.storedPerMeasured, "True", "    Left = 17",
+                               "    Top = 15");
+  const TButton& button = *form->btn;
+  EXPECT_EQ(button.Left(), c.button.Left);
+  EXPECT_EQ(button.Top(), c.button.Top);
+  EXPECT_EQ(button.Width(), c.button.Width);
+  EXPECT_EQ(button.Height(), c.button.Height);
+  EXPECT_EQ(form->lbl->Left(), c.labelLeft);
+  EXPECT_EQ(form->lbl->Top(), c.labelTop);
+  EXPECT_EQ(form->lbl->Font().Height, c.labelFontHeight) << "a control's own font scales too";
+  EXPECT_EQ(button.Font(), form->Font()) << "a control on its form's font keeps following it";
+  EXPECT_EQ(form->Width(), 300) << "the window's outer size is not scaled";
+  EXPECT_EQ(form->Height(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormScalingTable,
+                         ::testing::Values(
+                             // Edges 8.5, 77 across and 7.5, 28 down; the font's -10.5.
+                             ScalingCase{"Halved", 2, {9, 8, 68, 20}, 5, 30, -11},
+                             // Edges 4.25, 38.5 across and 3.75, 14 down; the font's -5.25.
+                             ScalingCase{"Quartered", 4, {4, 4, 35, 10}, 3, 15, -5},
+                             ScalingCase{"AtTheStoredHeight", 1, {17, 15, 137, 41}, 10, 60, -21}),
+                         [](const ::testing::TestParamInfo<ScalingCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(FormScaling, TheLabelFitsItsScaledFont) {
+  const int measured = MeasuredTextHeight();
+  const auto designed = ReadScaled(measured, "True");
+  const auto halved = ReadScaled(measured * 2, "True");
+  EXPECT_LT(halved->lbl->Width(), designed->lbl->Width());
+  EXPECT_LT(halved->lbl->Height(), designed->lbl->Height());
+}
+
+// The form's font is made for this screen's density first: the forms'
+// screen is one of 96 logical pixels per inch.
+struct DensityCase {
+  const char* name;
+  int pixelsPerInch;
+  int fontHeight;
+};
+
+class FormDensityTable : public ::testing::TestWithParam<DensityCase> {};
+
+TEST_P(FormDensityTable, TheFormsFontFollowsTheScreensDensity) {
+  const DensityCase& c = GetParam();
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(9, "  PixelsPerInch = " + std::to_string(c.pixelsPerInch)));
+  EXPECT_EQ(form.Font().Height, c.fontHeight);
+  EXPECT_EQ(form.btn->Font(), form.Font()) << "the button is on the form's font";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormDensityTable,
+                         ::testing::Values(DensityCase{"AtTheScreensDensity", 96, -11},
+                                           DensityCase{"DesignedAtHalf", 48, -22},
+                                           // -16.5 and -5.5: halves away from zero.
+                                           DensityCase{"DesignedAtTwoThirds", 64, -17},
+                                           DensityCase{"DesignedAtTwice", 192, -6},
+                                           // -8.25
+                                           DensityCase{"DesignedAtFourThirds", 128, -8}),
+                         [](const ::testing::TestParamInfo<DensityCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A form designed on a screen of half this one's density: its text stands
+// twice as tall here, so the controls grow with it.
 TEST(FormScaling, AFormDesignedAtAnotherDensityFollowsThisScreen) {
   const auto designed = std::make_unique<TTestForm>();
   designed->Read(kTestFormDescription);
   const auto halfDensity = std::make_unique<TTestForm>();
   halfDensity->Read(TestFormDescriptionWith(9, "  PixelsPerInch = 48"));
-  EXPECT_NEAR(halfDensity->Font().Height, designed->Font().Height * 2, 1)
-      << "the form's font follows the screen's density";
   EXPECT_GT(halfDensity->btn->Width(), designed->btn->Width() * 3 / 2)
       << "the controls grow with the taller text";
   EXPECT_LT(halfDensity->lbl->Font().Height, designed->lbl->Font().Height * 3 / 2)
@@ -329,7 +407,7 @@ TEST(FormScaling, AFormDesignedAtAnotherDensityFollowsThisScreen) {
 }
 
 TEST(FormScaling, AnUnscaledFormKeepsItsDesign) {
-  const auto form = ReadScaled("26", "False");
+  const auto form = ReadScaled(MeasuredTextHeight() * 2, "False");
   EXPECT_EQ(form->btn->Left(), 16);
   EXPECT_EQ(form->btn->Top(), 16);
   EXPECT_EQ(form->btn->Width(), 137);

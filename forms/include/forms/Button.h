@@ -19,11 +19,12 @@ class TButton : public TControl {
 
   TNotifyEvent OnClick;
 
-  [[nodiscard]] int TabOrder() const { return tabOrder_; }
+  [[nodiscard]] bool CanFocus() const override { return true; }
+  [[nodiscard]] int TabOrder() const override { return tabOrder_; }
   void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
 
-  [[nodiscard]] bool Focused() const;
-  void SetFocus();
+  [[nodiscard]] bool Focused() const override;
+  void SetFocus() override;
 
   bool SetPublishedEvent(std::string_view name, TNotifyEvent handler) override;
 

@@ -52,6 +52,14 @@ class TControl : public TComponent {
   // Returns false when the control has no event of that name.
   virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
 
+  // Whether the control takes the keyboard focus, and its place in the
+  // order Tab moves the focus in. The form decides where the focus goes
+  // (forms/src/Focus.h); a control that cannot take it ignores SetFocus.
+  [[nodiscard]] virtual bool CanFocus() const { return false; }
+  [[nodiscard]] virtual int TabOrder() const { return 0; }
+  virtual void SetFocus() {}
+  [[nodiscard]] virtual bool Focused() const { return false; }
+
   // Multiplies position, size and (unless inherited) font height by
   // multiplier / divisor, as the form does when the screen's text is larger
   // or smaller than the form was designed with.

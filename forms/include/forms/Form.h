@@ -19,8 +19,10 @@ class FormPeer;
 class TLayoutQueue;
 class TPropertyTable;
 class TScrollModel;
+enum class TFocusCause;
 enum class TScrollAxis;
 enum class TScrollStep;
+struct TWheelTurn;
 }  // namespace forms::detail
 
 // One of the form's automatic scroll bars. Range is the extent of the
@@ -105,9 +107,10 @@ class TForm : public TComponent {
   void ControlBoundsChanged();
 
   // For the back ends: what the user did to the window. Closing it is Close.
-  // The window became active or was restored: the keyboard goes back to
-  // the active control, the only place where it does anything.
-  void FocusActiveControl();
+  // The window was shown, activated or restored, took the focus itself, or
+  // the user pressed Tab: the keyboard focus goes where the form's rule
+  // says, to a control that can take it.
+  void FocusFollows(forms::detail::TFocusCause cause);
   // The client area or the room the scroll bars take changed.
   void ClientResized();
   // The window is drawn at another density: every control is placed, takes
@@ -118,9 +121,8 @@ class TForm : public TComponent {
   void ColorSchemeChanged();
   void ScrollTo(forms::detail::TScrollAxis axis, int position);
   void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
-  // The wheel turned by `delta` (1/120 of a notch, positive away from the
-  // user), sideways when `sideways`; each notch scrolls `linesPerNotch`.
-  void Wheel(int delta, bool sideways, int linesPerNotch);
+  // The wheel turned; each notch scrolls `linesPerNotch` lines.
+  void Wheel(const forms::detail::TWheelTurn& turn, int linesPerNotch);
   [[nodiscard]] const forms::detail::TScrollModel& Scrolling() const { return *scroll_; }
 
  protected:

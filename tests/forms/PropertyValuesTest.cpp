@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "PropertyValues.h"
+#include "forms/FormDescription.h"
+
+namespace {
+
+constexpr int kLargest = std::numeric_limits<int>::max();
+constexpr int kLowest = std::numeric_limits<int>::min();
+
+// The scaling of forms: a * b / c to the nearest whole number, halves away
+// from zero, held in the int range.
+struct MulDivCase {
+  const char* name;
+  int a;
+  int b;
+  int c;
+  int expected;
+};
+
+class MulDivTable : public ::testing::TestWithParam<MulDivCase> {};
+
+TEST_P(MulDivTable, RoundsToTheNearestHalvesAwayFromZero) {
+  const MulDivCase& c = GetParam();
+  EXPECT_EQ(forms::detail::MulDiv(c.a, c.b, c.c), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MulDivTable,
+    ::testing::Values(MulDivCase{"Exact", 16, 120, 96, 20},
+                      MulDivCase{"AQuarterRoundsDown", 153, 120, 96, 191},
+                      MulDivCase{"AHalfRoundsUp", 153, 144, 96, 230},
+                      MulDivCase{"ThreeQuartersRoundUp", 19, 120, 96, 24},
+                      MulDivCase{"JustBelowAHalfRoundsDown", 49, 1, 99, 0},
+                      MulDivCase{"JustAboveAHalfRoundsUp", 50, 1, 99, 1},
+                      MulDivCase{"ANegativeHalfRoundsAwayFromZero", -21, 144, 96, -32},
+                      MulDivCase{"ANegativeQuarterRoundsTowardZero", -21, 120, 96, -26},
+                      MulDivCase{"ANegativeDivisor", 3, 1, -2, -2},
+                      MulDivCase{"TwoNegativesArePositive", -3, 1, -2, 2},
+                      MulDivCase{"AProductPast32Bits", kLargest, 96, 96, kLargest},
+                      MulDivCase{"HeldAtTheLargestInt", kLargest, 2, 1, kLargest},
+                      MulDivCase{"HeldAboveTheLowestInt", kLowest, 2, 1, -kLargest}),
+    [](const ::testing::TestParamInfo<MulDivCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// A rectangle's edges lie within -2147483647..2147483647: each limit's last
+// accepted and first refused value.
+struct EdgesCase {
+  const char* name;
+  int left;
+  int top;
+  int width;
+  int height;
+  const char* refusal;  // a part of the message, or nullptr when accepted
+};
+
+class EdgesInRange : public ::testing::TestWithParam<EdgesCase> {};
+
+TEST_P(EdgesInRange, AreAcceptedAndThoseBeyondRefused) {
+  const EdgesCase& c = GetParam();
+  if (c.refusal == nullptr) {
+    EXPECT_NO_THROW(forms::detail::RequireEdgesInRange(c.left, c.top, c.width, c.height));
+    return;
+  }
+  try {
+    forms::detail::RequireEdgesInRange(c.left, c.top, c.width, c.height);
+    FAIL() << "accepted";
+  } catch (const EPropertyValueError& error) {
+    EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgesInRange,
+    ::testing::Values(EdgesCase{"RightEdgeAtTheEnd", 16, 0, kLargest - 16, 0, nullptr},
+                      EdgesCase{"RightEdgePastTheEnd", 16, 0, kLargest - 15, 0, "Left + Width"},
+                      EdgesCase{"BottomEdgeAtTheEnd", 0, 16, 0, kLargest - 16, nullptr},
+                      EdgesCase{"BottomEdgePastTheEnd", 0, 16, 0, kLargest - 15, "Top + Height"},
+                      EdgesCase{"NegativeLeftWithTheWholeRange", -kLargest, 0, kLargest, 0,
+                                nullptr},
+                      EdgesCase{"LeftEdgeAboveTheLowestInt", -kLargest, 0, 0, 0, nullptr},
+                      EdgesCase{"LeftEdgeAtTheLowestInt", kLowest, 0, 0, 0, "left edge"},
+                      EdgesCase{"TopEdgeAboveTheLowestInt", 0, -kLargest, 0, 0, nullptr},
+                      EdgesCase{"TopEdgeAtTheLowestInt", 0, kLowest, 0, 0, "top edge"},
+                      EdgesCase{"BothFarEdgesAtTheEnd", kLargest, kLargest, 0, 0, nullptr}),
+    [](const ::testing::TestParamInfo<EdgesCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
