@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 void ReportFinding(std::string_view what) {
@@ -61,6 +62,19 @@ void CheckPosition(std::string_view text, TSourcePosition position, const std::s
 }
 
 }  // namespace
+
+void CheckReadOutcome(std::string_view text, std::string_view source,
+                      const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const EFormDescriptionError& error) {
+    CheckReaderError(text, source, error);
+  } catch (const std::exception& other) {
+    ReportFinding(std::string("an exception other than EFormDescriptionError: ") + other.what());
+  } catch (...) {
+    ReportFinding("an exception that is no std::exception");
+  }
+}
 
 void CheckPositions(std::string_view text, const TObjectDescription& object) {
   CheckPosition(text, object.Position, "object '" + object.Name + "'");

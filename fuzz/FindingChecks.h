@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "forms/FormDescription.h"
@@ -18,6 +19,12 @@
 // the source, the line and the column before the problem itself.
 void CheckReaderError(std::string_view text, std::string_view source,
                       const EFormDescriptionError& error);
+
+// Runs `read`, which reads `text` (named `source` in its errors): it must
+// either succeed or be refused with an EFormDescriptionError that points
+// into the text. Any other exception is a finding.
+void CheckReadOutcome(std::string_view text, std::string_view source,
+                      const std::function<void()>& read);
 
 // Every object, property and value of a description read from `text` must
 // carry a position inside `text`.

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -44,17 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
-    try {
-      const TForm1 form(Application, text, kSource);
-      CheckBuiltForm(form);
-    } catch (const EFormDescriptionError& error) {
-      CheckReaderError(text, kSource, error);
-    }
-  } catch (const std::exception& other) {
-    ReportFinding(std::string("an exception other than EFormDescriptionError: ") + other.what());
-  } catch (...) {
-    ReportFinding("an exception that is no std::exception");
-  }
+  CheckReadOutcome(text, kSource, [&] {
+    const TForm1 form(Application, text, kSource);
+    CheckBuiltForm(form);
+  });
   return 0;
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -34,16 +33,10 @@ void CheckRoundTrip(const TObjectDescription& parsed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  try {
+  CheckReadOutcome(text, kSource, [&] {
     const TObjectDescription parsed = ParseFormDescription(text, kSource);
     CheckPositions(text, parsed);
     CheckRoundTrip(parsed);
-  } catch (const EFormDescriptionError& error) {
-    CheckReaderError(text, kSource, error);
-  } catch (const std::exception& other) {
-    ReportFinding(std::string("an exception other than EFormDescriptionError: ") + other.what());
-  } catch (...) {
-    ReportFinding("an exception that is no std::exception");
-  }
+  });
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "Backend.h"
 #include "Contrast.h"
 #include "EventDelivery.h"
+#include "Keys.h"
 #include "forms/Button.h"
 
 namespace forms::qt {
@@ -31,9 +32,11 @@ class PushButton final : public QPushButton {
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     // The keypad's Enter comes with the keypad modifier.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        modifiers == Qt::NoModifier) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const forms::detail::TKeyStroke stroke{
+        enter ? forms::detail::TKey::Enter : forms::detail::TKey::Other,
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier};
+    if (forms::detail::PressesFocusedButton(stroke)) {
       event->accept();
       click();
       return;

@@ -73,6 +73,12 @@ forms::detail::ApplicationPeer& TApplication::Peer() {
   return *peer_;
 }
 
+std::unique_ptr<forms::detail::ApplicationPeer> TApplication::ReplacePeer(
+    std::unique_ptr<forms::detail::ApplicationPeer> peer) {
+  Initialize();
+  return std::exchange(peer_, std::move(peer));
+}
+
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
   TForm& added = Own(std::move(form));
   if (mainForm_ == nullptr) {

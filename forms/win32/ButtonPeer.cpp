@@ -6,6 +6,7 @@
 #include "Dpi.h"
 #include "EventDelivery.h"
 #include "Graphics.h"
+#include "Keys.h"
 #include "MessageGuard.h"
 #include "Unicode.h"
 #include "forms/Button.h"
@@ -80,12 +81,22 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     return GuardedMessage([&] { return Handle(window, message, wParam, lParam); });
   }
 
+  // Whether a key that went down presses the button. Alt held sends
+  // WM_SYSKEYDOWN instead.
+  static bool PressesTheButton(WPARAM key) {
+    const auto held = [](int modifier) { return GetKeyState(modifier) < 0; };
+    const forms::detail::TKeyStroke stroke{
+        key == VK_RETURN ? forms::detail::TKey::Enter : forms::detail::TKey::Other,
+        held(VK_SHIFT) || held(VK_CONTROL) || held(VK_MENU) || held(VK_LWIN) || held(VK_RWIN)};
+    return forms::detail::PressesFocusedButton(stroke);
+  }
+
   static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
       return DefWindowProcW(window, message, wParam, lParam);
     }
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+    if (message == WM_KEYDOWN && PressesTheButton(wParam)) {
       SendMessageW(GetParent(window), WM_COMMAND,
                    MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
                    reinterpret_cast<LPARAM>(window));

@@ -6,6 +6,7 @@
 
 #include "Driver.h"
 #include "EventDelivery.h"
+#include "PeerSpy.h"
 #include "TestForm.h"
 #include "forms/Application.h"
 
@@ -108,12 +109,55 @@ TEST_F(EventDispatch, ClickCalledDirectlyLetsTheFailureReachTheCaller) {
   EXPECT_THROW(form.btn->Click(), std::runtime_error);
 }
 
-TEST_F(EventDispatch, EnterAndSpaceOnTheFocusedButtonPressIt) {
-  EXPECT_TRUE(form.btn->Focused());
-  ASSERT_TRUE(test_driver::PressKey(form, test_driver::TKey::Enter));
-  EXPECT_EQ(form.clicks, 1);
-  ASSERT_TRUE(test_driver::PressKey(form, test_driver::TKey::Space));
-  EXPECT_EQ(form.clicks, 2);
+// One event, one layout: an event that changes a label twice has it
+// measured once, after the event, however the event came.
+void ChangeTheLabelTwice(TTestForm& form) {
+  form.lbl->SetCaption("a");
+  form.lbl->SetCaption("ab");
 }
+
+struct EventCase {
+  const char* name;
+  void (*deliver)(TTestForm& form);
+};
+
+class OneLayoutPerEvent : public ::testing::TestWithParam<EventCase> {
+ protected:
+  void SetUp() override {
+    form.Read(kTestFormDescription);
+    form.btn->OnClick = [this](TObject*) { ChangeTheLabelTwice(form); };
+    form.Show();
+    test_driver::Settle();
+  }
+
+  peer_spy::TPeerSpy spy;  // before the form, which it outlives
+  TTestForm form;
+};
+
+TEST_P(OneLayoutPerEvent, MeasuresAChangedLabelOnce) {
+  peer_spy::TLabelSpy& label = *spy.Form().labels.at(0);
+  label.measures = 0;
+  GetParam().deliver(form);
+  test_driver::Settle();
+  EXPECT_EQ(label.measures, 1);
+  EXPECT_EQ(form.lbl->Caption(), "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneLayoutPerEvent,
+    ::testing::Values(EventCase{"AClickWithTheMouse",
+                                [](TTestForm& form) { test_driver::ClickWithMouse(*form.btn); }},
+                      EventCase{"EnterOnTheButton",
+                                [](TTestForm& form) {
+                                  ASSERT_TRUE(
+                                      test_driver::PressKey(form, test_driver::TKey::Enter));
+                                }},
+                      EventCase{"APressByTheProgram", [](TTestForm& form) { form.btn->Click(); }},
+                      EventCase{"AnEventFromTheToolkit",
+                                [](TTestForm& form) {
+                                  forms::detail::DispatchEvent(
+                                      &form, [&form] { ChangeTheLabelTwice(form); });
+                                }}),
+    [](const ::testing::TestParamInfo<EventCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

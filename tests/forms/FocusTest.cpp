@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Driver.h"
+#include "PeerSpy.h"
 #include "TestForm.h"
 
 namespace {
@@ -42,9 +43,47 @@ TEST_F(Focus, ComesBackToTheButtonWhenTheWindowIsRestored) {
   ExpectEnterPresses("minimise and restore");
 }
 
-TEST_F(Focus, KeypadEnterPressesTheButtonAsEnterDoes) {
-  ASSERT_TRUE(test_driver::PressKey(form, test_driver::TKey::KeypadEnter));
-  EXPECT_EQ(form.clicks, 1);
+// Of the keys, Enter, Space and the keypad's Enter press the focused
+// button, as a click does; the others do not.
+struct KeyCase {
+  const char* name;
+  test_driver::TKey key;
+  int presses;
+};
+
+class KeysOnTheFocusedButton : public Focus, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeysOnTheFocusedButton, PressItOrNot) {
+  const KeyCase& c = GetParam();
+  ASSERT_TRUE(test_driver::PressKey(form, c.key));
+  EXPECT_EQ(form.clicks, c.presses);
+  EXPECT_EQ(form.lbl->Caption(), c.presses == 1 ? "Метка!" : "Метка");
+  EXPECT_TRUE(form.btn->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysOnTheFocusedButton,
+    ::testing::Values(KeyCase{"Enter", test_driver::TKey::Enter, 1},
+                      KeyCase{"Space", test_driver::TKey::Space, 1},
+                      KeyCase{"KeypadEnter", test_driver::TKey::KeypadEnter, 1},
+                      KeyCase{"LetterA", test_driver::TKey::LetterA, 0},
+                      KeyCase{"Escape", test_driver::TKey::Escape, 0},
+                      KeyCase{"Tab", test_driver::TKey::Tab, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+// Showing the window puts the focus on the button by itself, whatever the
+// back end's activation of the window does meanwhile.
+TEST(FocusOnShow, TheShownWindowsButtonIsAskedForTheFocus) {
+  const peer_spy::TPeerSpy spy;
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  peer_spy::TFormSpy& peers = spy.Form();
+  EXPECT_EQ(peers.FocusRequests(), 0) << "not while the window is hidden";
+  form.Show();
+  EXPECT_EQ(peers.FocusRequests() - peers.focusRequestsWhenShown, 1)
+      << "once the window shows, Show asks for it";
+  test_driver::Settle();
+  EXPECT_TRUE(form.btn->Focused());
 }
 
 }  // namespace

@@ -77,20 +77,13 @@ TEST_F(MainForm, EachPressAppendsTheSolutionOnceMore) {
   }
 }
 
-TEST_F(MainForm, MouseEnterAndSpaceEachPressTheButton) {
+// Which keys press the focused button is the forms layer's rule, tested
+// there (KeysOnTheFocusedButton).
+TEST_F(MainForm, AClickWithTheMousePressesTheButton) {
   test_driver::ClickWithMouse(*form->btn1);
   ExpectCaptionsAfterPresses(1);
-  ASSERT_TRUE(test_driver::PressKey(*form, test_driver::TKey::Enter));
+  test_driver::ClickWithMouse(*form->btn1);
   ExpectCaptionsAfterPresses(2);
-  ASSERT_TRUE(test_driver::PressKey(*form, test_driver::TKey::Space));
-  ExpectCaptionsAfterPresses(3);
-}
-
-TEST_F(MainForm, OtherKeysDoNotPress) {
-  for (const auto key : {test_driver::TKey::LetterA, test_driver::TKey::Escape}) {
-    ASSERT_TRUE(test_driver::PressKey(*form, key));
-  }
-  ExpectCaptionsAfterPresses(0);
 }
 
 TEST_F(MainForm, LabelsWidenWithTheirTextAndStayInPlace) {

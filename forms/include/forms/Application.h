@@ -71,6 +71,11 @@ class TApplication : public TComponent {
 
   // For the forms layer.
   [[nodiscard]] forms::detail::ApplicationPeer& Peer();
+  // For the forms layer's tests, which watch what the core asks of the back
+  // end: `peer` takes the place of the one in use, which is handed back
+  // (made first if there was none yet).
+  std::unique_ptr<forms::detail::ApplicationPeer> ReplacePeer(
+      std::unique_ptr<forms::detail::ApplicationPeer> peer);
   void DestroyForms() noexcept;
 
  private:

@@ -125,5 +125,27 @@ TEST_F(MainWindowTest, EveryLabelShowsThePartOfItsCaptionInViewWhenScrolled) {
   }
 }
 
+// The user picks other colours while the window is open: every label is
+// painted again, whole, readable on the new face.
+TEST_F(MainWindowTest, EveryLabelShowsItsWholeCaptionAfterAChangeOfColourScheme) {
+  const std::array<Label, 4> labels = Labels();
+  PressKey(VK_RETURN);
+  constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+  const std::array<COLORREF, 2> saved = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
+  const std::array<std::array<COLORREF, 2>, 4> schemes = {{
+      {RGB(0, 0, 0), RGB(255, 255, 255)},
+      {RGB(0x70, 0x70, 0x70), RGB(255, 255, 255)},
+      {RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE)},
+      saved,
+  }};
+  for (const auto& scheme : schemes) {
+    // Windows tells the window of the change itself.
+    SetSysColors(2, kElements.data(), scheme.data());
+    Pump();
+    ExpectEveryCaptionShown(labels, "on a face of " + std::to_string(scheme[0]));
+  }
+  SetSysColors(2, kElements.data(), saved.data());
+}
+
 }  // namespace
 }  // namespace win32_test
