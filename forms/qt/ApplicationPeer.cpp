@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "Backend.h"
@@ -37,6 +38,26 @@ class GuardedApplication final : public QApplication {
   }
 };
 
+// Qt 6.4's Wayland plugin can deadlock in its own teardown: the display's
+// destructor waits for its event thread, and that thread may be waiting in
+// wl_display_read_events for a read that the main thread had prepared and,
+// now in the destructor, will never make. Once the loop has returned and the
+// forms are destroyed, nothing of the program's own is left to finish; the
+// application is then never destroyed, and the process ends as exit() ends
+// it, with the status exit() was given and the standard streams flushed,
+// without the teardown of the toolkit's globals (the plugin's among them).
+void EndWithoutTeardown(std::unique_ptr<QApplication> app) {
+  // Kept reachable, for the leak checker's sake.
+  static const QApplication* const kept = app.release();
+  static_cast<void>(kept);
+  on_exit(
+      [](int status, void*) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+      },
+      nullptr);
+}
+
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
   ApplicationPeer() {
@@ -46,6 +67,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
     KeepSessionBusFromAutolaunching();
+    IgnoreUnusableScaleFactor();
     // A write to an X connection that the server has closed would kill the
     // program with SIGPIPE; ignored, the write fails and Qt ends the program
     // with its message that the connection broke. The program has no pipes
@@ -75,6 +97,15 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     reader.setAutoDetectImageFormat(false);
     if (const QImage icon = reader.read(); !icon.isNull()) {
       QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
+  }
+
+  ApplicationPeer(const ApplicationPeer&) = delete;
+  ApplicationPeer& operator=(const ApplicationPeer&) = delete;
+
+  ~ApplicationPeer() override {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      EndWithoutTeardown(std::move(app_));
     }
   }
 

@@ -1,17 +1,22 @@
 // What the Qt back end does before and while QApplication comes up: keep
-// Qt's accessibility bridge from starting a session bus of its own, and
-// turn Qt's account of a display it cannot open into one line.
+// Qt's accessibility bridge from starting a session bus of its own, set
+// aside a scale factor Qt cannot use, and turn Qt's account of a display it
+// cannot open into one line.
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +79,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     for (const std::string& platform : PlatformsTried()) {
       tried += (tried.empty() ? "" : ", then ") + DisplayOf(platform);
     }
+    if (tried.empty()) {
+      // Only a list of nothing but separators and blanks names no platform.
+      tried = "no platform: QT_QPA_PLATFORM is \"" + Environment("QT_QPA_PLATFORM") + "\"";
+    }
     std::fprintf(stderr, "%s: could not open a display (tried %s)\n", program_invocation_short_name,
                  tried.c_str());
     std::fflush(stderr);
@@ -104,6 +113,36 @@ void KeepSessionBusFromAutolaunching() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }
 
+std::optional<double> UsableScaleFactor(std::string_view text) {
+  // Qt reads the number as the C locale writes it; blanks around it aside.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
+  double factor = 0;
+  const char* const end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, factor);
+  if (error != std::errc() || rest != end || !std::isfinite(factor) || factor < kLeastScaleFactor ||
+      factor > kGreatestScaleFactor) {
+    return std::nullopt;
+  }
+  return factor;
+}
+
+void IgnoreUnusableScaleFactor() {
+  const char* const value = std::getenv("QT_SCALE_FACTOR");
+  if (value == nullptr || UsableScaleFactor(value)) {
+    return;
+  }
+  std::fprintf(stderr,
+               "%s: QT_SCALE_FACTOR=\"%s\" ignored: not a scale factor from %g to %g; the window "
+               "keeps the screen's own scale\n",
+               program_invocation_short_name, value, kLeastScaleFactor, kGreatestScaleFactor);
+  unsetenv("QT_SCALE_FACTOR");
+}
+
 StartupMessages::StartupMessages() {
   held = new std::vector<HeldMessage>;
   previousHandler = qInstallMessageHandler(&Hold);
@@ -113,8 +152,11 @@ StartupMessages::~StartupMessages() {
   qInstallMessageHandler(previousHandler);
   const std::unique_ptr<std::vector<HeldMessage>> messages(std::exchange(held, nullptr));
   for (const HeldMessage& message : *messages) {
-    qt_message_output(message.type,
-                      QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+    // A message without a category is passed on without one: Qt writes a
+    // category, even an empty one, before the message and a colon.
+    const char* const category =
+        message.category.isEmpty() ? nullptr : message.category.constData();
+    qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, category),
                       message.text);
   }
 }

@@ -39,7 +39,6 @@ case $program in
   ;;
 esac
 PROGRAM_PID=
-WESTON_PID=
 sessions=0
 
 fail() {
@@ -50,7 +49,7 @@ fail() {
 cleanup() {
   set +e
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
-  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
+  stop_weston
   $windows && stop_wine
   stop_x_session
   rm -rf "$work"
@@ -62,11 +61,12 @@ desktop_session() {
   # Wine's desktop process belongs to the session before: ended with it.
   $windows && stop_wine
   stop_x_session
-  # Each session on a display number of its own: a server started at once
-  # on the number the last one let go of may meet what is left of it. One
-  # that does not come up is tried once more, further on.
+  # Each session on another display number than the last, round the run's
+  # own: a server started at once on the number the last one let go of may
+  # meet what is left of it. One that does not come up is tried once more,
+  # further on.
   sessions=$((sessions + 1))
-  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions))
+  local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions % (${X_SESSION_DISPLAYS:-20} - 1)))
   if ! X_SESSION_SCREEN="${size}x24" start_x_session "$display"; then
     stop_x_session
     X_SESSION_SCREEN="${size}x24" start_x_session $((display + 1)) || exit 1
@@ -103,10 +103,7 @@ start_program() {
 }
 
 close_program() {
-  bounded 10 "the window \"$title\" did not become active" \
-    xdotool windowactivate --sync "$WINDOW" || true
-  xdotool key --clearmodifiers alt+F4
-  if ! wait_for_exit "$PROGRAM_PID" 20; then
+  if ! close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20; then
     fail "Alt+F4 did not end the program"
     kill "$PROGRAM_PID" 2>/dev/null || true
   fi
@@ -433,22 +430,10 @@ fi
 # clicks, Enter and Space and closes with exit code 0.
 if ! $windows; then
   desktop_session 1920x1080 96
-  runtime=$(mktemp -d)
-  chmod 700 "$runtime"
-  XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --width=800 --height=600 \
-    --socket=wayland-desktops --idle-time=0 >"$work/weston.log" 2>&1 &
-  WESTON_PID=$!
-  compositor=""
-  for _ in $(seq 100); do
-    compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
-    [ -n "$compositor" ] && [ -S "$runtime/wayland-desktops" ] && break
-    sleep 0.1
-  done
-  if [ -z "$compositor" ]; then
-    fail "weston did not start within 10 s: $(tail -n 3 "$work/weston.log")"
+  if ! start_weston "$work" x11; then
+    fail "weston did not start: $(tail -n 3 "$work/weston.log")"
   else
-    sleep 1  # its shell's background and panel
-    read -r wx wy ww wh <<<"$(client_rectangle "$compositor")"
+    read -r wx wy ww wh <<<"$(client_rectangle "$WESTON_WINDOW")"
     # A click at a point of weston's output. weston takes the pointer's
     # place from motion within its window: into a corner first, then on.
     weston_click() {
@@ -458,20 +443,18 @@ if ! $windows; then
       sleep 0.2
       xdotool click 1
     }
-    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/empty.png"
-    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-desktops QT_QPA_PLATFORM=wayland \
+    weston_shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
+    # The pointer waits in the output's top-left corner, drawn there before
+    # the picture to compare with is taken.
+    xdotool mousemove --sync "$wx" "$wy"
+    sleep 0.5
+    weston_shot "$work/empty.png"
+    XDG_RUNTIME_DIR=$WESTON_RUNTIME WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland \
       WAYLAND_DEBUG=client "$program" >"$work/program.log" 2>&1 </dev/null &
     PROGRAM_PID=$!
     # The window is what changed on the compositor's output.
-    box=""
-    for _ in $(seq 100); do
-      sleep 0.1
-      import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$work/shown.png"
-      box=$(compare -metric AE -fuzz 2% "$work/empty.png" "$work/shown.png" -compose src \
-        -highlight-color white -lowlight-color black "$work/diff.png" 2>/dev/null || true
-        convert "$work/diff.png" -format '%@' info:)
-      case "$box" in 0x0* | "") box="" ;; *) break ;; esac
-    done
+    box=$(wait_for_change "$work/empty.png" weston_shot 186x271 30) ||
+      fail "on weston no 186x271 window showed within 30 s (what changed: ${box:-nothing})"
     echo "on weston: the window's picture ${box:-not found}"
     # The size the program gave its window, decorations included.
     geometry=$(grep -o 'set_window_geometry([^)]*)' "$work/program.log" | tail -n 1 || true)
@@ -482,11 +465,9 @@ if ! $windows; then
     entry=$(find "$(dirname "$program")/../share/applications" -name '*.desktop' 2>/dev/null | head -n 1)
     [ -n "$entry" ] && [ "$app_id.desktop" = "$(basename "$entry")" ] ||
       fail "on weston the window's app_id is '${app_id:-never set}'; the desktop entry is '${entry:-not installed}'"
-    if [ -n "$box" ]; then
-      IFS='x+' read -r bw bh bx by <<<"$box"
-      if [ "$bw" -ne 186 ] || [ "$bh" -ne 271 ]; then
-        fail "on weston the window shows ${bw}x${bh}, expected 186x271"
-      fi
+    case $box in
+    186x271+*)
+      IFS="x+" read -r bw _ bx by <<<"$box"
       # Qt draws the decorations: a title bar of about 30 pixels and thin
       # edges. The label rows right of the captions, and the button:
       rows="$((bw - 3 - 104))x$((215 - 72))+$((wx + bx + 3 + 104))+$((wy + by + 30 + 72))"
@@ -509,13 +490,10 @@ if ! $windows; then
       [ "$after_space" -gt "$after_enter" ] || fail "on weston Space did not press the button"
       # The close button at the title bar's right end.
       weston_click $((bx + bw - 17)) $((by + 13))
-    fi
-    for _ in $(seq 100); do
-      kill -0 "$PROGRAM_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-      fail "on weston the close button did not end the program within 10 s"
+      ;;
+    esac
+    if ! wait_for_exit "$PROGRAM_PID" 20; then
+      fail "on weston the close button did not end the program within 20 s"
       kill "$PROGRAM_PID"
     fi
     code=0
@@ -523,10 +501,7 @@ if ! $windows; then
     PROGRAM_PID=
     [ "$code" -eq 0 ] || fail "on weston the program ended with exit code $code, expected 0"
   fi
-  kill "$WESTON_PID" 2>/dev/null || true
-  wait "$WESTON_PID" 2>/dev/null || true
-  WESTON_PID=
-  rm -rf "$runtime"
+  stop_weston
 fi
 
 if [ "$failures" -ne 0 ]; then

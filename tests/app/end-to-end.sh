@@ -138,10 +138,8 @@ start_program() {
 }
 
 close_and_expect_exit_code_zero() {
-  must bounded 10 "the window \"$title\" did not become active" xdotool windowactivate --sync "$WINDOW"
-  xdotool key --clearmodifiers alt+F4
   local code=0
-  if ! wait_for_exit "$PROGRAM_PID" 20; then
+  if ! close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20; then
     fail "Alt+F4 did not end the program"
     kill "$PROGRAM_PID" 2>/dev/null || true
   fi

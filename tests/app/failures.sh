@@ -5,7 +5,8 @@
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
 # CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
-# nothing-left-behind and session-bus; all of them when none is given.
+# nothing-left-behind, session-bus, unusable-scale-factor and surroundings;
+# all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x-session.sh
@@ -15,11 +16,13 @@ program=$1
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
-  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus)
+  cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
+    unusable-scale-factor surroundings)
 title='Оптимизация'
 failures=0
 scratch=$(mktemp -d)
 cleanup() {
+  stop_weston
   stop_x_session
   [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null || true
   rm -rf "$scratch"
@@ -28,7 +31,7 @@ trap cleanup EXIT
 
 # x-session.sh sets its own trap; this one stops the session too.
 x_session() {
-  start_x_session 90
+  start_x_session
   trap cleanup EXIT
 }
 
@@ -42,18 +45,14 @@ fail() {
 start_program() {
   env "$@" "$program" 2>"$scratch/stderr" >/dev/null &
   PROGRAM_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) || true
-  [ -n "$WINDOW" ] || fail "no window appeared within 20 s"
+  # Its own window: by title and process.
+  WINDOW=$(wait_for_window "$title" 20 "$PROGRAM_PID") || fail "no window of the program's"
 }
 
 # Waits up to 20 s for the program to end; sets CODE to its exit code, or
 # to "running" (after killing it) when it did not end.
 wait_for_end() {
-  for _ in $(seq 200); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+  if ! wait_for_exit "$PROGRAM_PID" 20 2>/dev/null; then
     kill -9 "$PROGRAM_PID"
     wait "$PROGRAM_PID" 2>/dev/null || true
     CODE=running
@@ -64,17 +63,19 @@ wait_for_end() {
 }
 
 close_program() {
-  xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+F4
+  if ! close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20; then
+    kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  fi
   wait_for_end
 }
 
-# A display number on which nothing is served.
+# A display number on which nothing is served: the last free one of the
+# run's own numbers.
 unused_display() {
-  local display=150
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] ||
-    xdpyinfo -display ":${display}" >/dev/null 2>&1; do
-    display=$((display + 1))
+  local display
+  display=$(x_session_last_display)
+  until display_is_free "$display"; do
+    display=$((display - 1))
   done
   echo ":$display"
 }
@@ -108,25 +109,15 @@ x_connection_breaks() {
 
 # --- the Wayland compositor goes away under the running program ---------------
 wayland_connection_breaks() {
-  local runtime="$scratch/wayland-runtime"
-  mkdir -m 700 "$runtime"
-  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-failures \
-    --idle-time=0 >/dev/null 2>&1 &
-  local compositor=$!
-  for _ in $(seq 100); do
-    [ -S "$runtime/wayland-failures" ] && break
-    sleep 0.1
-  done
-  [ -S "$runtime/wayland-failures" ] || { fail "weston did not start"; kill "$compositor"; return; }
-  env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-failures QT_QPA_PLATFORM=wayland \
+  start_weston "$scratch" headless || { fail "weston did not start"; stop_weston; return; }
+  env XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland \
     "$program" >/dev/null 2>"$scratch/stderr" &
   PROGRAM_PID=$!
   # No window manager to ask: the program has shown its window once it
   # has stayed up this long.
   sleep 3
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
-  kill "$compositor"
-  wait "$compositor" 2>/dev/null || true
+  stop_weston
   wait_for_end
   echo "compositor ended: exit code $CODE, standard error: $(tr '\n' ' ' <"$scratch/stderr")"
   expect_error_exit_without "compositor"
@@ -150,6 +141,7 @@ no_display() {
     "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$dead_x|the X display \"$dead_x\""
     "-u DISPLAY XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead QT_QPA_PLATFORM=wayland|the Wayland display \"wayland-dead\""
     "-u QT_QPA_PLATFORM DISPLAY=$dead_x XDG_RUNTIME_DIR=$wayland_dir WAYLAND_DISPLAY=wayland-dead XDG_SESSION_TYPE=wayland|the Wayland display \"wayland-dead\", then the X display \"$dead_x\""
+    "QT_QPA_PLATFORM=;;;|no platform: QT_QPA_PLATFORM is \";;;\""
   )
   local row environment named code lines
   for row in "${table[@]}"; do
@@ -233,6 +225,91 @@ session_bus() {
   BUS_PID=
 }
 
+# --- a scale factor Qt cannot use: one line names it, the screen's scale holds --
+unusable_scale_factor() {
+  x_session
+  local factor lines width height
+  for factor in 0 nan inf 1e9 0.0001; do
+    width="" height=""
+    start_program QT_SCALE_FACTOR="$factor"
+    if [ -n "$WINDOW" ]; then
+      # Qt makes the form's bounds the framed window's: 186x271 at 96 dpi.
+      read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
+      [ "${width}x${height}" = 186x271 ] ||
+        fail "QT_SCALE_FACTOR=$factor: the window is ${width}x${height}, expected 186x271"
+      close_program
+      [ "$CODE" = 0 ] || fail "QT_SCALE_FACTOR=$factor: exit code $CODE after Alt+F4, expected 0"
+    else
+      kill "$PROGRAM_PID" 2>/dev/null || true
+      wait "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    lines=$(grep -c QT_SCALE_FACTOR "$scratch/stderr" || true)
+    echo "QT_SCALE_FACTOR=$factor: window ${width:-none}x${height:-none}; $(grep QT_SCALE_FACTOR "$scratch/stderr" || true)"
+    [ "$lines" -eq 1 ] && grep -qF "QT_SCALE_FACTOR=\"$factor\" ignored" "$scratch/stderr" ||
+      fail "QT_SCALE_FACTOR=$factor: not one line that names the value as ignored"
+  done
+  stop_x_session
+}
+
+# --- surroundings a user may have: started as this user and, where this is
+# root (whom no permission stops), as an unprivileged one as well ------------
+surroundings() {
+  local users=("$(id -un)") user
+  if [ "$(id -u)" -eq 0 ]; then
+    if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+      users+=(nobody)
+    else
+      echo "surroundings: cannot run as an unprivileged user here; as root only, where permissions do not hold"
+    fi
+  fi
+  # The program where every user may run it.
+  local shared
+  shared=$(mktemp -d)
+  chmod 755 "$shared"
+  cp "$program" "$shared/"
+  local installed=$program
+  program="$shared/$(basename "$program")"
+  mkdir -p "$shared/read-only-home" "$shared/read-only-directory"
+  chmod 555 "$shared/read-only-home" "$shared/read-only-directory"
+  x_session
+  # what | how the program is started (env arguments)
+  local table=(
+    "a read-only HOME|HOME=$shared/read-only-home"
+    "a current directory it cannot write|--chdir=$shared/read-only-directory"
+    "XDG_RUNTIME_DIR unset|-u XDG_RUNTIME_DIR"
+    "XDG_RUNTIME_DIR missing|XDG_RUNTIME_DIR=$shared/no-such-directory"
+  )
+  local row what environment left
+  for user in "${users[@]}"; do
+    for row in "${table[@]}"; do
+      what="${row%%|*} (as $user)"
+      environment=${row#*|}
+      # shellcheck disable=SC2086 # the environment is a list of env arguments
+      if [ "$user" = "$(id -un)" ]; then
+        start_program -u DBUS_SESSION_BUS_ADDRESS $environment
+      else
+        start_program -u DBUS_SESSION_BUS_ADDRESS setpriv --reuid=nobody --regid=nogroup \
+          --clear-groups env $environment
+      fi
+      if [ -z "$WINDOW" ]; then
+        fail "with $what: no window; standard error: $(cat "$scratch/stderr")"
+        kill "$PROGRAM_PID" 2>/dev/null || true
+        wait "$PROGRAM_PID" 2>/dev/null || true
+        continue
+      fi
+      close_program
+      echo "with $what: a window, exit code $CODE after Alt+F4"
+      [ "$CODE" = 0 ] || fail "with $what: exit code $CODE after Alt+F4, expected 0"
+    done
+  done
+  left=$(find "$shared/read-only-home" "$shared/read-only-directory" -mindepth 1 | head -n 3)
+  [ -z "$left" ] || fail "the program wrote where it could not: $left"
+  stop_x_session
+  program=$installed
+  chmod -R u+w "$shared"
+  rm -rf "$shared"
+}
+
 for case in "${cases[@]}"; do
   case $case in
     x-connection-breaks) x_connection_breaks ;;
@@ -240,6 +317,8 @@ for case in "${cases[@]}"; do
     no-display) no_display ;;
     nothing-left-behind) nothing_left_behind ;;
     session-bus) session_bus ;;
+    unusable-scale-factor) unusable_scale_factor ;;
+    surroundings) surroundings ;;
     *) fail "unknown case $case" ;;
   esac
 done

@@ -2,9 +2,9 @@
 # and stops both when the sourcing script exits; helpers that wait for
 # windows, each wait bounded, and that measure them.
 #
-# Environment: X_SESSION_FIRST_DISPLAY, the first display number to try
-# when start_x_session is given none (default 90); X_SESSION_SCREEN, the
-# screen's size and depth (default 1920x1080x24).
+# Environment: X_SESSION_FIRST_DISPLAY, the first of the display numbers the
+# run may use (default 90), and X_SESSION_DISPLAYS, how many (default 20);
+# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24).
 
 # Window titles and xdotool's patterns are UTF-8: with no locale (or a
 # non-UTF-8 one) Qt writes the legacy title in Latin-1 and xdotool's name
@@ -48,24 +48,49 @@ bounded() {
   return "$status"
 }
 
+# The display numbers a run may use: X_SESSION_DISPLAYS of them (default
+# 20) from X_SESSION_FIRST_DISPLAY on.
+x_session_last_display() { echo $((${X_SESSION_FIRST_DISPLAY:-90} + ${X_SESSION_DISPLAYS:-20} - 1)); }
+
+# display_is_free N: nothing claims display N on disk and no server answers
+# on it (servers also listen on abstract sockets, shared beyond chroots).
+display_is_free() {
+  [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ] &&
+    ! xdpyinfo -display ":$1" >/dev/null 2>&1
+}
+
+# server_is_ours: the X server on $DISPLAY is the one started as XVFB_PID.
+# Another run may have claimed the same number a moment before: the server
+# that answers is then that run's, ours has given up, and the lock file
+# names the other.
+server_is_ours() {
+  local lock="/tmp/.X${DISPLAY#:}-lock"
+  kill -0 "$XVFB_PID" 2>/dev/null && [ -r "$lock" ] &&
+    [ "$(tr -d ' \n' <"$lock")" = "$XVFB_PID" ] && xdpyinfo >/dev/null 2>&1
+}
+
+# start_x_session [DISPLAY]: Xvfb and openbox on the first free display
+# from DISPLAY (default X_SESSION_FIRST_DISPLAY) up to the run's last.
 start_x_session() {
-  local display=${1:-${X_SESSION_FIRST_DISPLAY:-90}} tries
+  local display=${1:-${X_SESSION_FIRST_DISPLAY:-90}} tries last
   local screen=${X_SESSION_SCREEN:-1920x1080x24}
+  last=$(x_session_last_display)
+  XVFB_PID=
   # Others start sessions at the same time: a display that looked free may
-  # be taken before our server claims it, so a server that fails to start
-  # moves on to the next number.
+  # be taken before our server claims it, so a server that is not ours once
+  # it answers moves us on to the next number.
   for tries in 1 2 3 4 5; do
-    # A display is free when nothing claims it on disk and no server
-    # answers on it (servers also listen on abstract sockets, shared beyond
-    # chroots).
-    while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ] ||
-      xdpyinfo -display ":${display}" >/dev/null 2>&1; do
+    while [ "$display" -le "$last" ] && ! display_is_free "$display"; do
       display=$((display + 1))
     done
+    [ "$display" -le "$last" ] || break
     export DISPLAY=":${display}"
-    Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server starts itself anew whenever its last
+    # client leaves, refusing connections meanwhile, and the check that it
+    # answers is such a client.
+    Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
-    if wait_until 10 "Xvfb answering on $DISPLAY" xdpyinfo; then
+    if wait_until 10 "Xvfb of this run answering on $DISPLAY" server_is_ours; then
       break
     fi
     kill "$XVFB_PID" 2>/dev/null || true
@@ -74,20 +99,27 @@ start_x_session() {
     display=$((display + 1))
   done
   [ -n "${XVFB_PID:-}" ] || {
-    echo "Xvfb did not start (tried $tries displays)" >&2
+    echo "Xvfb did not start on a free display up to :$last (tried $tries)" >&2
     return 1
   }
   openbox --sm-disable >/dev/null 2>&1 &
   OPENBOX_PID=$!
   trap stop_x_session EXIT
   # openbox is ready once it has claimed the window manager selection.
-  wait_until 10 "openbox taking the window manager's part on $DISPLAY" \
-    sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+  wait_until 20 "openbox taking the window manager's part on $DISPLAY" \
+    sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || {
+    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "openbox ended on $DISPLAY" >&2
+    return 1
+  }
 }
 
+# Ends the session's openbox and Xvfb, once: their process ids are let go
+# of, so that a later call cannot end another process that has come to
+# carry one of them.
 stop_x_session() {
-  kill "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
-  wait "${OPENBOX_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
+  kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
+  wait ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
+  OPENBOX_PID="" XVFB_PID=""
 }
 
 # visible_windows TITLE [PID]: the ids of the mapped windows of exactly that
@@ -162,4 +194,102 @@ ink_in() {
   convert "$file" -fill black -opaque "$background" -fill white +opaque black -colorspace gray \
     -format '%[fx:round(mean*w*h)]' info:
   rm -f "$file"
+}
+
+# start_weston DIRECTORY BACKEND: starts weston, its X11 back end in this X
+# session (x11, so that xdotool reaches it) or with no output at all
+# (headless), with a runtime directory under DIRECTORY, a plain background
+# and no panel or animations (what changes on its output is the clients'),
+# and waits until it serves its socket. Sets WESTON_PID, WESTON_RUNTIME,
+# WESTON_SOCKET and, for x11, WESTON_WINDOW, the X window of its output.
+start_weston() {
+  local directory=$1 backend=$2
+  WESTON_RUNTIME="$directory/weston-runtime"
+  WESTON_SOCKET=wayland-test
+  mkdir -p "$WESTON_RUNTIME" && chmod 700 "$WESTON_RUNTIME"
+  printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-position=none\n%s\n' \
+    'animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+locking=false' >"$directory/weston.ini"
+  local options=(--backend=headless-backend.so)
+  [ "$backend" = x11 ] && options=(--backend=x11-backend.so --width=800 --height=600)
+  XDG_RUNTIME_DIR=$WESTON_RUNTIME weston "${options[@]}" --config="$directory/weston.ini" \
+    --socket="$WESTON_SOCKET" --idle-time=0 >"$directory/weston.log" 2>&1 &
+  WESTON_PID=$!
+  wait_until 20 "weston serving $WESTON_RUNTIME/$WESTON_SOCKET" test -S "$WESTON_RUNTIME/$WESTON_SOCKET" || {
+    tail -n 3 "$directory/weston.log" >&2
+    return 1
+  }
+  WESTON_WINDOW=
+  if [ "$backend" = x11 ]; then
+    wait_until 20 "weston's window on $DISPLAY" sh -c \
+      "xwininfo -root -tree | grep -q '\"Weston Compositor'" || return 1
+    WESTON_WINDOW=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
+    # Its first frame drawn.
+    sleep 0.5
+  fi
+}
+
+stop_weston() {
+  [ -n "${WESTON_PID:-}" ] || return 0
+  kill "$WESTON_PID" 2>/dev/null || true
+  wait "$WESTON_PID" 2>/dev/null || true
+  WESTON_PID=
+}
+
+# The bounding box ("WxH+X+Y") of what differs between two pictures.
+changed_box() {
+  local diff
+  diff=$(mktemp --suffix=.png)
+  compare -metric AE -fuzz 2% "$1" "$2" -compose src -highlight-color white \
+    -lowlight-color black "$diff" 2>/dev/null || true
+  convert "$diff" -format '%@' info: 2>/dev/null
+  rm -f "$diff"
+}
+
+# wait_for_change BEFORE SHOT SIZE SECONDS: takes pictures with the command
+# SHOT FILE until what changed since BEFORE is a box of SIZE ("WxH"); prints
+# that box. Fails after SECONDS, printing the last change seen.
+wait_for_change() {
+  local before=$1 shot=$2 size=$3 seconds=$4 box="" now
+  now=$(mktemp --suffix=.png)
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    "$shot" "$now"
+    box=$(changed_box "$before" "$now")
+    case $box in "$size"+*) rm -f "$now"; echo "$box"; return 0 ;; esac
+    sleep 0.1
+  done
+  rm -f "$now"
+  echo "$box"
+  return 1
+}
+
+window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# close_with_alt_f4 WINDOW PID SECONDS: makes WINDOW the active window, for
+# the window manager closes the active one, presses Alt+F4 and waits for the
+# process PID to end. Fails naming what did not happen; the caller reads the
+# exit code with wait.
+close_with_alt_f4() {
+  local window=$1 pid=$2 seconds=$3
+  bounded 10 "the window $window did not become active" \
+    xdotool windowactivate --sync "$window" || return 1
+  wait_until 10 "the window $window is not the active one" window_is_active "$window" || return 1
+  xdotool key --clearmodifiers alt+F4
+  wait_for_exit "$pid" "$seconds" || {
+    echo "after Alt+F4 to the active window $window, process $pid still runs" \
+      "(its window $(xwininfo -id "$window" 2>/dev/null | awk '/Map State/ { print $3 }' || echo gone))" >&2
+    print_backtrace "$pid"
+    return 1
+  }
+}
+
+# print_backtrace PID: where each thread of a process that should have
+# ended waits, if gdb is at hand.
+print_backtrace() {
+  command -v gdb >/dev/null || return 0
+  timeout 60 gdb -p "$1" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
 }

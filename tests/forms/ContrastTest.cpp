@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "CaseName.h"
 #include "Contrast.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_P(Contrast, FollowsTheFormula) {
   EXPECT_NEAR(ContrastRatio(c.first, c.second), c.expected, 0.01) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, Contrast, ::testing::ValuesIn(kRatios));
+INSTANTIATE_TEST_SUITE_P(Ratios, Contrast, ::testing::ValuesIn(kRatios), test_support::ByWhat());
 
 struct ChoiceCase {
   const char* what;
@@ -79,6 +80,7 @@ TEST_P(ReadableText, KeepsTheFixedColourOnlyWhileItIsReadable) {
   EXPECT_EQ(ReadableTextColor(c.fixed, c.surface, c.systemText), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ReadableText, ::testing::ValuesIn(kChoices));
+INSTANTIATE_TEST_SUITE_P(Choices, ReadableText, ::testing::ValuesIn(kChoices),
+                         test_support::ByWhat());
 
 }  // namespace

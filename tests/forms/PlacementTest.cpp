@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "CaseName.h"
 #include "Placement.h"
 #include "PropertyValues.h"
 
@@ -114,7 +115,7 @@ TEST_P(Placement, KeepsTheDesignedPlaceOrMovesTheLeastOntoAScreen) {
   EXPECT_EQ(PlaceOnScreen(c.designed, c.available, AtDensity(96)), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kCases), test_support::ByWhat());
 
 struct DevicePlacementCase {
   const char* what;
@@ -212,6 +213,7 @@ TEST_P(DevicePlacement, TheDeviceRectangleLiesOnTheScreen) {
   EXPECT_EQ(device, c.expectedDevice) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DevicePlacement, ::testing::ValuesIn(kDeviceCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DevicePlacement, ::testing::ValuesIn(kDeviceCases),
+                         test_support::ByWhat());
 
 }  // namespace

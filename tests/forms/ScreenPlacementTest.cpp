@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CaseName.h"
 #include "Driver.h"
 #include "TestForm.h"
 
@@ -62,6 +63,7 @@ TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
   EXPECT_EQ(form.Height(), 200) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScreenPlacement, ::testing::ValuesIn(kPlacements));
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenPlacement, ::testing::ValuesIn(kPlacements),
+                         test_support::ByWhat());
 
 }  // namespace

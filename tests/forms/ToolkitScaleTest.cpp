@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "CaseName.h"
 #include "ToolkitScale.h"
 
 namespace forms::detail {
@@ -58,7 +59,8 @@ TEST_P(ToolkitScaleFactor, IsWhatTheToolkitsRatioLeavesOfTheDensityOver96) {
   EXPECT_DOUBLE_EQ(TToolkitScale(c.screenPixelsPerInch, c.devicePixelRatio).Factor(), c.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleFactor, ::testing::ValuesIn(kFactorCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleFactor, ::testing::ValuesIn(kFactorCases),
+                         test_support::ByWhat());
 
 TEST(ToolkitScale, WithTheUsualSettingsIsTheIdentityToTheLastBit) {
   // 96 * 1.25 * 1.1 / (96 * 1.375) is not 1 in binary fractions.
@@ -99,7 +101,8 @@ TEST_P(ToolkitScaleMapping, RoundsToTheNearestPixelBothWays) {
   EXPECT_EQ(scale.ToLogical(c.toolkit), c.back);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleMapping, ::testing::ValuesIn(kMappingCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleMapping, ::testing::ValuesIn(kMappingCases),
+                         test_support::ByWhat());
 
 TEST(ToolkitScale, MapsAControlsEdgesSoThatNeighboursStayNeighbours) {
   const TToolkitScale scale(144, 1);
