@@ -129,6 +129,10 @@ expect_announced() {
 # A session bus and AT-SPI's own bus for this run, accessibility turned on
 # in it before the program starts.
 start_accessibility() {
+  if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "end-to-end.sh: AT-SPI's bus or its Python client is missing (scripts/deps.sh test)" >&2
+    return 1
+  fi
   export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
