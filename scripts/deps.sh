@@ -6,7 +6,8 @@ set -euo pipefail
 
 # The one list of the project's Debian packages. Each package is named once,
 # in the set that needs it; a group is the sets it needs.
-set_compile=(cmake make)
+# Ninja, which the presets generate for, builds on every processor.
+set_compile=(cmake ninja-build make)
 set_linux=(
   g++ pkgconf libxcb1-dev libxcb-damage0-dev
   qt6-base-dev libgl-dev

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,22 @@ namespace forms::qt {
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-// The frame the window manager will put around top-level `window`, in
-// Qt's pixels, known before the window shows: on X11 asked of a window
-// manager that answers such a request, otherwise nothing.
-[[nodiscard]] std::optional<QMargins> FrameBeforeMapping(QWidget& window);
+// The frame the window manager will put around a top-level window, known
+// before the window shows: on X11 asked of a window manager that answers
+// such a request, otherwise nothing.
+class FrameExtentsRequest {
+ public:
+  // Asks, where it can; makes the window's native window to ask for.
+  explicit FrameExtentsRequest(QWidget& window);
+  // The frame in Qt's pixels at `devicePixelRatio`, waiting a little for
+  // it; once.
+  [[nodiscard]] std::optional<QMargins> Answer(qreal devicePixelRatio);
+
+ private:
+  void* connection_ = nullptr;
+  std::uint32_t window_ = 0;
+  std::uint32_t extents_ = 0;
+};
 
 // Each control of a form lives in its window's client widget and maps its
 // sizes by the window's scale, `scale`, which outlives it and changes when

@@ -161,6 +161,8 @@ class FormWindow final : public QScrollArea {
       });
     }
     SetLineSteps();
+    // The window manager works out the frame while the form is read.
+    frameRequest_.emplace(*this);
   }
 
   [[nodiscard]] const TToolkitScale& Scale() const { return scale_; }
@@ -206,12 +208,13 @@ class FormWindow final : public QScrollArea {
   void Showing() {
     FollowScreen();
     Rescale();
-    if (frameUnknown_ && !isVisible()) {
-      if (const std::optional<QMargins> frame = FrameBeforeMapping(*this)) {
+    if (frameRequest_.has_value() && frameUnknown_ && !isVisible()) {
+      if (const std::optional<QMargins> frame = frameRequest_->Answer(ScreenRatio())) {
         frameBeforeMapping_ = *frame;
         FitOuterBounds();
       }
     }
+    frameRequest_.reset();
   }
 
   void SetOuterBounds(const TRect& bounds) {
@@ -410,6 +413,8 @@ class FormWindow final : public QScrollArea {
   TFont font_;
   TRect outer_;
   bool frameUnknown_ = true;
+  // Asked when the window is made, answered when it first shows.
+  std::optional<FrameExtentsRequest> frameRequest_;
   QMargins frameBeforeMapping_;
   QMetaObject::Connection densityFollowed_;
 };

@@ -1,6 +1,8 @@
 // The frame an X11 window manager will put around a window, asked for
 // before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that the
-// window is first laid out and painted at the client size it keeps.
+// window is first laid out and painted at the client size it keeps. The
+// question goes out when the window is made and the answer is read when
+// it is about to show: the window manager answers while the form is read.
 // Elsewhere, and where the window manager does not answer, nothing is
 // known before the window shows.
 
@@ -17,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "Backend.h"
 
@@ -71,17 +74,12 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t suppor
 
 }  // namespace
 
-std::optional<QMargins> FrameBeforeMapping(QWidget& window) {
+FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
   if (connection == nullptr) {
-    return std::nullopt;
+    return;
   }
-  // The native window, with the properties the window manager estimates
-  // its frame by (type, decorations), is made here if it is not yet.
-  const auto handle = static_cast<xcb_window_t>(window.winId());
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-
   std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
   for (std::size_t i = 0; i < kAtomCount; ++i) {
     cookies[i] = xcb_intern_atom(
@@ -92,14 +90,17 @@ std::optional<QMargins> FrameBeforeMapping(QWidget& window) {
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, cookies[i], nullptr));
     if (reply == nullptr) {
-      return std::nullopt;
+      return;
     }
     atoms[i] = reply->atom;
   }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   if (!Supports(connection, root, atoms[kNetSupported], atoms[kNetRequestFrameExtents])) {
-    return std::nullopt;
+    return;
   }
-
+  // The native window, with the properties the window manager estimates
+  // its frame by (type, decorations), is made here if it is not yet.
+  const auto handle = static_cast<xcb_window_t>(window.winId());
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
@@ -109,15 +110,23 @@ std::optional<QMargins> FrameBeforeMapping(QWidget& window) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
+  connection_ = connection;
+  window_ = handle;
+  extents_ = atoms[kNetFrameExtents];
+}
 
+std::optional<QMargins> FrameExtentsRequest::Answer(qreal devicePixelRatio) {
+  auto* connection = static_cast<xcb_connection_t*>(std::exchange(connection_, nullptr));
+  if (connection == nullptr) {
+    return std::nullopt;
+  }
   // The answer is a property on the window. Qt's own thread reads the X
   // events, so the property itself is asked for until it is there.
   const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
   for (;;) {
-    if (const auto extents = ReadExtents(connection, handle, atoms[kNetFrameExtents])) {
+    if (const auto extents = ReadExtents(connection, window_, extents_)) {
       // The window manager's pixels are the device's.
-      const qreal ratio =
-          window.windowHandle() != nullptr ? window.windowHandle()->devicePixelRatio() : 1.0;
+      const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
       return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
                       qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
     }

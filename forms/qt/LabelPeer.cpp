@@ -125,9 +125,15 @@ class LabelPeer final : public forms::detail::LabelPeer {
     label_->setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
   }
 
-  void SetText(std::string_view utf8) override { label_->SetLine(ToQString(utf8)); }
+  void SetText(std::string_view utf8) override {
+    label_->SetLine(ToQString(utf8));
+    NameChanged();
+  }
 
-  void AppendText(std::string_view utf8) override { label_->AppendToLine(ToQString(utf8)); }
+  void AppendText(std::string_view utf8) override {
+    label_->AppendToLine(ToQString(utf8));
+    NameChanged();
+  }
 
   void SetFont(const TFont& font) override {
     label_->SetLineFont(ToQFont(font, scale_));
@@ -142,6 +148,12 @@ class LabelPeer final : public forms::detail::LabelPeer {
   }
 
  private:
+  // A screen reader reads the new text as it reads a native label's.
+  void NameChanged() {
+    QAccessibleEvent event(label_.get(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+
   std::unique_ptr<Label> label_;
   const forms::detail::TToolkitScale& scale_;
 };

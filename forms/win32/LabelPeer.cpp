@@ -80,9 +80,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
  private:
-  // Windows stores the text and tells screen readers that the name
-  // changed; the static control's own handling would also paint the whole
-  // label at once, where a measure paints only what grew.
+  // Windows stores the text; the static control's own handling would also
+  // paint the whole label at once, where a measure paints only what grew.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
     if (message == WM_SETTEXT) {
@@ -91,11 +90,14 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     return DefSubclassProc(window, message, wParam, lParam);
   }
 
-  // Windows copies the whole text, as it must for any window's text.
+  // Windows copies the whole text, as it must for any window's text. Not
+  // every Windows tells screen readers of a static control's new name
+  // (wine does not): the label tells them itself.
   void HandToWindows(const std::wstring& text) const {
     if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
       throw std::runtime_error("Windows could not store the label's text");
     }
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
   }
 
   void FontChanged() {

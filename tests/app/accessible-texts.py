@@ -5,8 +5,12 @@ through AT-SPI.
 
 Usage: accessible-texts.py TITLE
        accessible-texts.py --enable
+       accessible-texts.py --announced SECONDS
 The second form turns accessibility on for the session, as a screen reader
-does when it starts, so that programs started afterwards take part.
+does when it starts, so that programs started afterwards take part. The
+third listens for SECONDS, as a screen reader does, to the labels that
+announce a new name, and prints "listening" once it listens, then the new
+names one a line, in the order announced.
 Exits 1 naming what it did not find.
 """
 
@@ -32,19 +36,41 @@ def windows(title):
                 yield window
 
 
+def is_label(node):
+    return node.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+
+
+def announced(seconds):
+    names = []
+
+    def on_name_change(event):
+        if event.source is not None and is_label(event.source):
+            names.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    print("listening", flush=True)
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    for name in names:
+        print(name)
+
+
 def labels(node):
     for child in node:
         if child is None:
             continue
-        if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC):
+        if is_label(child):
             yield child.name
         else:
             yield from labels(child)
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--announced":
+        announced(float(sys.argv[2]))
+        return
     if len(sys.argv) != 2:
-        sys.exit("usage: accessible-texts.py TITLE | --enable")
+        sys.exit("usage: accessible-texts.py TITLE | --enable | --announced SECONDS")
     if sys.argv[1] == "--enable":
         enable()
         return

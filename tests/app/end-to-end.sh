@@ -41,8 +41,10 @@ work=$(mktemp -d)
 PROGRAM_PID=
 BUS_PID=
 ACCESSIBILITY_PID=
+LISTENER_PID=
 cleanup() {
   set +e
+  [ -n "$LISTENER_PID" ] && kill "$LISTENER_PID" 2>/dev/null
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
   [ -n "$ACCESSIBILITY_PID" ] && kill "$ACCESSIBILITY_PID" 2>/dev/null
   [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
@@ -86,9 +88,34 @@ expect_texts() {
   fi
 }
 
+# listen_for_announcements; expect_announced PRESSES WHEN: a screen reader
+# listening while a key is pressed is told each label's new text once, in
+# the labels' order: the captions after PRESSES presses.
+listen_for_announcements() {
+  /usr/bin/python3 "$here/accessible-texts.py" --announced 3 >"$work/announced" 2>&1 &
+  LISTENER_PID=$!
+  wait_until 10 "a listener to AT-SPI's events" grep -q '^listening$' "$work/announced" ||
+    fail "no listener to AT-SPI's events: $(cat "$work/announced")"
+}
+
+expect_announced() {
+  local expected heard
+  expected=$(expected_texts "$1")
+  if ! wait_for_exit "$LISTENER_PID" 10; then
+    kill "$LISTENER_PID" 2>/dev/null
+  fi
+  LISTENER_PID=
+  heard=$(sed '1d' "$work/announced")
+  [ "$heard" = "$expected" ] || fail "a screen reader was told [$heard] $2, expected [$expected]"
+}
+
 # A session bus and AT-SPI's own bus for this run, accessibility turned on
 # in it before the program starts.
 start_accessibility() {
+  if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "end-to-end.sh: AT-SPI's bus or its Python client is missing (scripts/deps.sh test)" >&2
+    return 1
+  fi
   export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" \
@@ -268,8 +295,10 @@ if [ -n "$screenshot" ]; then
 fi
 
 must bounded 10 "the window \"$title\" did not become active" xdotool windowactivate --sync "$WINDOW"
+$under_wine || listen_for_announcements
 xdotool key --clearmodifiers Return
 sleep 0.5
+$under_wine || expect_announced 2 "after Enter"
 after_enter=$(ink)
 echo "after Enter $after_enter"
 [ "$after_enter" -gt "$after_click" ] || fail "Enter did not widen the labels"

@@ -27,6 +27,19 @@ struct Measurer {
   }
 };
 
+// A line "0123" that was measured once, with its measurer's count cleared.
+class MeasuredLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    line.Replace(u"0123");
+    (void)line.MeasureChanges(std::ref(measure));
+    measure.characters = 0;
+  }
+
+  Line line;
+  Measurer measure;
+};
+
 // What happens to the line before the measure under test.
 enum class Step { Replace, Append, AppendNothing, Forget, None };
 
@@ -41,16 +54,11 @@ struct Case {
   std::size_t measured;
 };
 
-// A line "0123" that was measured once, then one step, then a measure.
-class GrowingLineStep : public testing::TestWithParam<Case> {};
+// The measured line, then one step, then a measure.
+class GrowingLineStep : public MeasuredLine, public testing::WithParamInterface<Case> {};
 
 TEST_P(GrowingLineStep, RepaintsWhatTheStepChanged) {
   const Case& c = GetParam();
-  Line line;
-  Measurer measure;
-  line.Replace(u"0123");
-  (void)line.MeasureChanges(std::ref(measure));
-  measure.characters = 0;
 
   switch (c.step) {
     case Step::Replace:
@@ -102,18 +110,13 @@ TEST(GrowingLine, ANewLineIsMeasuredAndPaintedWhole) {
   EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Nothing);
 }
 
-TEST(GrowingLine, AMeasureThatFailedIsMadeAgainNextTime) {
-  Line line;
-  Measurer measure;
-  line.Replace(u"0123");
-  (void)line.MeasureChanges(std::ref(measure));
+TEST_F(MeasuredLine, AMeasureThatFailedIsMadeAgainNextTime) {
   line.Append(u"45");
   measure.fail = true;
   EXPECT_THROW((void)line.MeasureChanges(std::ref(measure)), std::bad_alloc);
   EXPECT_DOUBLE_EQ(line.Width(), 40) << "the runs are as they were";
 
   measure.fail = false;
-  measure.characters = 0;
   const Line::Repaint repaint = line.MeasureChanges(std::ref(measure));
   EXPECT_EQ(repaint.What, Extent::Span);
   EXPECT_EQ(measure.characters, 3U + 1U) << "the new digits, and the one before them";
@@ -127,11 +130,7 @@ TEST(GrowingLine, AMeasureThatFailedIsMadeAgainNextTime) {
   EXPECT_EQ(line.MeasureChanges(std::ref(measure)).What, Extent::Whole);
 }
 
-TEST(GrowingLine, ShorteningTakesBackARefusedAppend) {
-  Line line;
-  Measurer measure;
-  line.Replace(u"0123");
-  (void)line.MeasureChanges(std::ref(measure));
+TEST_F(MeasuredLine, ShorteningTakesBackARefusedAppend) {
   line.Append(u"45");
   line.Shorten(4);
   EXPECT_EQ(line.Line(), u"0123");

@@ -37,6 +37,11 @@ void ClickWithMouse(TControl& control);
 // coordinates, after scrolling).
 void ClickAt(TForm& form, int x, int y);
 
+// One notch of the mouse wheel over the form's client area: turned away
+// from the user or towards them, or tilted, with Shift held or not.
+enum class TWheelMotion { Away, Towards, TiltLeft, TiltRight };
+void TurnWheel(TForm& form, TWheelMotion motion, bool shift);
+
 // Minimises the form's window and restores it, as from a task bar.
 void MinimiseAndRestore(TForm& form);
 // Takes the keyboard focus from the form's controls, leaving the window

@@ -11,7 +11,6 @@
 
 class TControl;
 class TForm;
-class TButton;
 struct TPropertyValue;
 
 namespace forms::detail {

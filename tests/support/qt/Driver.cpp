@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -110,6 +111,24 @@ void ClickAt(TForm& form, int x, int y) {
     target = window;
   }
   QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window->viewport(), point));
+  Settle();
+}
+
+void TurnWheel(TForm& form, TWheelMotion motion, bool shift) {
+  QScrollArea* window = WindowOf(form);
+  if (window == nullptr) {
+    throw std::logic_error("the form has no window");
+  }
+  // Qt's angles are positive away from the user and to the left.
+  const QPoint angle = motion == TWheelMotion::Away       ? QPoint(0, 120)
+                       : motion == TWheelMotion::Towards  ? QPoint(0, -120)
+                       : motion == TWheelMotion::TiltLeft ? QPoint(120, 0)
+                                                          : QPoint(-120, 0);
+  QWidget* viewport = window->viewport();
+  const QPointF corner(1, 1);
+  QWheelEvent turn(corner, viewport->mapToGlobal(corner), QPoint(), angle, Qt::NoButton,
+                   shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &turn);
   Settle();
 }
 

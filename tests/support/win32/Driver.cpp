@@ -167,6 +167,21 @@ void ClickAt(TForm& form, int x, int y) {
   win32_test::Pump();
 }
 
+void TurnWheel(TForm& form, TWheelMotion motion, bool shift) {
+  HWND window = WindowOf(form);
+  // Windows' deltas are positive away from the user and to the right.
+  const bool tilt = motion == TWheelMotion::TiltLeft || motion == TWheelMotion::TiltRight;
+  const int delta = motion == TWheelMotion::Away || motion == TWheelMotion::TiltRight
+                        ? WHEEL_DELTA
+                        : -WHEEL_DELTA;
+  POINT point{1, 1};
+  ClientToScreen(window, &point);
+  SendMessageW(window, tilt ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+               MAKEWPARAM(shift ? MK_SHIFT : 0, static_cast<WORD>(delta)),
+               MAKELPARAM(point.x, point.y));
+  win32_test::Pump();
+}
+
 void MinimiseAndRestore(TForm& form) {
   HWND window = WindowOf(form);
   ShowWindow(window, SW_MINIMIZE);

@@ -103,34 +103,6 @@ LOGFONTW FontOf(HWND window) {
   return font;
 }
 
-std::vector<COLORREF> Pixels(HWND window, const RECT& area) {
-  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(window);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* first = static_cast<const COLORREF*>(bits);
-  std::vector<COLORREF> pixels(
-      first, first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, screen);
-  return pixels;
-}
-
 namespace {
 
 // Draws into a 32-bit top-down DIB of `width` by `height` through `paint`
@@ -189,6 +161,17 @@ Picture ShownPicture(HWND window) {
     BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
     ReleaseDC(window, screen);
   });
+}
+
+std::vector<COLORREF> Pixels(HWND window, const RECT& area) {
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const Picture picture = Painted(area.right - area.left, area.bottom - area.top, [&](HDC memory) {
+    HDC screen = GetDC(window);
+    BitBlt(memory, 0, 0, area.right - area.left, area.bottom - area.top, screen, area.left,
+           area.top, SRCCOPY);
+    ReleaseDC(window, screen);
+  });
+  return {picture.Pixels.begin(), picture.Pixels.end()};
 }
 
 Picture PrintedPicture(HWND window) {

@@ -118,6 +118,31 @@ TEST_F(MainWindowTest, WindowsHoldsEachLabelsText) {
   }
 }
 
+// A screen reader that listens to the program's events is told of each
+// label's new text at each press.
+std::vector<HWND> renamed;
+void CALLBACK NameChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object,
+                          LONG child, DWORD /*thread*/, DWORD /*time*/) {
+  if (object == OBJID_WINDOW && child == CHILDID_SELF) {
+    renamed.push_back(window);
+  }
+}
+
+TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
+  renamed.clear();
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &NameChanged,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  PressKey(VK_RETURN);
+  Pump();
+  UnhookWinEvent(hook);
+  for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+    // Windows itself may tell them too.
+    EXPECT_GE(std::count(renamed.begin(), renamed.end(), Native(control)), 1) << control->Name();
+  }
+}
+
 TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
   HWND label = Native(Form1->lbl4);
   HDC dc = CreateCompatibleDC(nullptr);
