@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include "Widgets.h"
 
 #include <algorithm>
 
@@ -22,6 +23,13 @@
 namespace test_driver {
 namespace {
 
+// The form's logical pixels in Qt's, as the window maps them.
+forms::detail::TToolkitScale ScaleOf(const QWidget& window) {
+  return forms::qt::ScaleOn(window.screen());
+}
+
+}  // namespace
+
 QScrollArea* WindowOf(const TForm& form) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* area = qobject_cast<QScrollArea*>(widget);
@@ -32,13 +40,6 @@ QScrollArea* WindowOf(const TForm& form) {
   return nullptr;
 }
 
-// The form's logical pixels in Qt's, as the window maps them.
-forms::detail::TToolkitScale ScaleOf(const QWidget& window) {
-  return forms::qt::ScaleOn(window.screen());
-}
-
-// The widget of a control: the client widget's children are the form's
-// controls, in the order the form made them.
 QWidget* WidgetOf(const TControl& control) {
   QScrollArea* window = WindowOf(control.Parent());
   if (window == nullptr) {
@@ -51,8 +52,6 @@ QWidget* WidgetOf(const TControl& control) {
   const auto index = static_cast<qsizetype>(at - controls.begin());
   return at != controls.end() && index < widgets.size() ? widgets[index] : nullptr;
 }
-
-}  // namespace
 
 bool PressKey(TForm& form, TKey key) {
   QScrollArea* window = WindowOf(form);

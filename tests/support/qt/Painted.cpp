@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "Driver.h"
+#include "Widgets.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 
@@ -20,12 +21,8 @@ namespace test_driver {
 namespace {
 
 QScrollArea* WindowShowing(const TControl& control) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(widget);
-    if (area != nullptr &&
-        area->windowTitle() == QString::fromStdString(control.Parent().Caption())) {
-      return area;
-    }
+  if (QScrollArea* window = WindowOf(control.Parent())) {
+    return window;
   }
   throw std::logic_error("the control's form has no window");
 }

@@ -12,18 +12,13 @@
 
 #include "Driver.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 namespace {
 
 QAccessibleInterface* AccessibleAt(const TControl& control) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(top);
-    if (area != nullptr && area->isVisible()) {
-      QWidget* widget = area->widget()->childAt(control.Left() + 1, control.Top() + 1);
-      return widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    }
-  }
-  return nullptr;
+  QWidget* widget = test_driver::WidgetOf(control);
+  return widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
 TEST(Accessibility, EveryControlIsReadWithItsRoleAndCurrentText) {

@@ -17,6 +17,7 @@
 #include "Contrast.h"
 #include "Driver.h"
 #include "Unit1.h"
+#include "Widgets.h"
 #include "forms/Application.h"
 
 namespace {
@@ -34,18 +35,14 @@ QPalette Scheme(QColor window, QColor text, QColor button, QColor buttonText) {
 
 // The widget standing at the control's place, drawn as the user sees it.
 QImage Picture(const TControl& control) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(top);
-    if (area != nullptr && area->isVisible()) {
-      QWidget* widget = area->widget()->childAt(control.Left() + 1, control.Top() + 1);
-      if (widget != nullptr) {
-        return area->viewport()
-            ->grab(QRect(widget->mapTo(area->viewport(), QPoint()), widget->size()))
-            .toImage();
-      }
-    }
+  QScrollArea* area = test_driver::WindowOf(control.Parent());
+  QWidget* widget = test_driver::WidgetOf(control);
+  if (area == nullptr || widget == nullptr) {
+    return {};
   }
-  return {};
+  return area->viewport()
+      ->grab(QRect(widget->mapTo(area->viewport(), QPoint()), widget->size()))
+      .toImage();
 }
 
 // The contrast of the picture's darkest and lightest pixels: text against
@@ -149,12 +146,9 @@ TPaintedText PaintedText(const TControl& control) {
 
 // The form's background, right of the button and below the labels.
 QRgb Background(const TForm& form) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(top);
-    if (area != nullptr && area->isVisible()) {
-      const QImage picture = area->viewport()->grab().toImage();
-      return picture.pixel(picture.width() - 8, picture.height() - 8) | 0xFF000000U;
-    }
+  if (QScrollArea* area = test_driver::WindowOf(form)) {
+    const QImage picture = area->viewport()->grab().toImage();
+    return picture.pixel(picture.width() - 8, picture.height() - 8) | 0xFF000000U;
   }
   ADD_FAILURE() << "no window shows for " << form.Name();
   return 0;

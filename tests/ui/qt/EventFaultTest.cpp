@@ -23,21 +23,17 @@
 #include "Driver.h"
 #include "InjectedFailure.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 namespace {
 
 using injection::InjectedFailure;
 
 QWidget* WidgetOf(const TControl& control) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(top);
-    if (area != nullptr && area->isVisible()) {
-      if (QWidget* widget = area->widget()->childAt(control.Left() + 1, control.Top() + 1)) {
-        return widget;
-      }
-    }
+  if (QWidget* widget = test_driver::WidgetOf(control)) {
+    return widget;
   }
-  throw std::logic_error("no widget at the control's place");
+  throw std::logic_error("the control has no widget");
 }
 
 // Runs a function when its object receives a paint event, before the

@@ -19,18 +19,11 @@
 #include "Driver.h"
 #include "Painted.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 namespace {
 
-QScrollArea* WindowOf(const TForm& form) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(widget);
-    if (area != nullptr && area->windowTitle() == QString::fromStdString(form.Caption())) {
-      return area;
-    }
-  }
-  return nullptr;
-}
+using test_driver::WindowOf;
 
 class PaintedWindow : public ::testing::Test {
  protected:

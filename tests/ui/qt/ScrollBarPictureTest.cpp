@@ -18,18 +18,9 @@
 #include "Captions.h"
 #include "Driver.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 namespace {
-
-QScrollArea* WindowArea() {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    auto* area = qobject_cast<QScrollArea*>(top);
-    if (area != nullptr && area->isVisible()) {
-      return area;
-    }
-  }
-  return nullptr;
-}
 
 // Counts the paints a widget is sent.
 class PaintCounter final : public QObject {
@@ -50,7 +41,7 @@ class HorizontalBar : public ::testing::Test {
     form = std::make_unique<TForm1>(nullptr);
     form->Show();
     test_driver::Settle();
-    area = WindowArea();
+    area = test_driver::WindowOf(*form);
     ASSERT_NE(area, nullptr);
     bar = area->horizontalScrollBar();
   }
