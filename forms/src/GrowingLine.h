@@ -40,8 +40,23 @@ class GrowingLine {
   }
 
   // The line grew at its end by `appended`; what was there stays measured.
-  // Should memory run out, the line stays as it was.
-  void Append(View appended) { AppendWithRoomToGrow(text_, Text(appended)); }
+  // The line grows by a few characters at a time, press after press: it is
+  // given an eighth more room at a time, so that its reallocations stay rare
+  // and it holds little room it never uses. Should memory run out, the line
+  // stays as it was.
+  void Append(View appended) {
+    const std::size_t needed = text_.size() + appended.size();
+    if (needed <= text_.capacity()) {
+      text_.append(appended);
+      return;
+    }
+    // A string's own reserve may give it twice what it held; a new one
+    // takes what it is asked for.
+    Text grown;
+    grown.reserve(needed + needed / 8);
+    grown.append(text_).append(appended);
+    text_.swap(grown);
+  }
 
   // Takes back what was appended past the first `length` characters, as
   // when the toolkit refused the longer line.

@@ -7,25 +7,6 @@
 
 namespace forms::detail {
 
-// One line of UTF-16 text kept as runs of up to a few hundred characters,
-// each measured once. Captions only ever grow at their end and may grow to
-// tens of thousands of characters: an append measures just what it added,
-// and painting draws just the runs that show, instead of laying out the
-// whole line each time. Both back ends' labels use it with their own
-// measuring and drawing.
-// Appends `appended` to a text that grows by a few characters at a time,
-// as a label's does at each press: it is given an eighth more room at a
-// time, so that its reallocations stay rare and it holds little room it
-// never uses. Works for std::basic_string and QString alike.
-template <class Text>
-void AppendWithRoomToGrow(Text& text, const Text& appended) {
-  const auto needed = text.size() + appended.size();
-  if (needed > text.capacity()) {
-    text.reserve(needed + needed / 8);
-  }
-  text.append(appended);
-}
-
 // The part of a line that a measure changed when its width went from
 // `before` to `after`, in the runs' pixels: the new text, and the last
 // character before it, which may be drawn a pixel or two further on for
@@ -41,6 +22,12 @@ struct ChangedSpan {
   static constexpr double kPairing = 2;
 };
 
+// One line of UTF-16 text kept as runs of up to a few hundred characters,
+// each measured once. Captions only ever grow at their end and may grow to
+// tens of thousands of characters: an append measures just what it added,
+// and painting draws just the runs that show, instead of laying out the
+// whole line each time. Both back ends' labels use it with their own
+// measuring and drawing.
 template <class Char>
 class TextRuns {
  public:

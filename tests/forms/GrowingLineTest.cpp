@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -166,3 +167,21 @@ TEST(GrowingLine, PaintsThePiecesThatShowEvenBeforeTheNextMeasure) {
 }
 
 }  // namespace
+
+// Press after press the line grows by a few characters: it is given room
+// an eighth at a time, so that it seldom moves and never holds much more
+// than it needs.
+TEST(GrowingLine, GrowsByAnEighthAtATime) {
+  Line line;
+  int moves = 0;
+  for (int press = 0; press < 10000; ++press) {
+    const char16_t* before = line.Line().data();
+    line.Append(u"20");
+    moves += line.Line().data() != before ? 1 : 0;
+    const std::size_t size = line.Line().size();
+    ASSERT_LE(line.Line().capacity(), std::max<std::size_t>(size + size / 8 + 2, 32))
+        << "after press " << press;
+  }
+  // From a few characters to 20,000 at an eighth a time: about 80 moves.
+  EXPECT_LT(moves, 100);
+}
