@@ -84,6 +84,9 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt may be running on the same machine: wait for its lock.
+  lock=(-o DPkg::Lock::Timeout=900)
+  as_root apt-get "${lock[@]}" update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}"
 fi
