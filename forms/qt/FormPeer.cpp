@@ -329,10 +329,15 @@ class FormWindow final : public QScrollArea {
   }
 
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets.
+  // window's own widgets; from then on the window shows where the focus is,
+  // as Qt's own Tab makes it do.
   bool focusNextPrevChild(bool next) override {
+    setAttribute(Qt::WA_KeyboardFocusChange);
     FocusFollows(next ? forms::detail::TFocusCause::TabForward
                       : forms::detail::TFocusCause::TabBackward);
+    if (QWidget* focused = focusWidget()) {
+      focused->update();
+    }
     return true;
   }
 
