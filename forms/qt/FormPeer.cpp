@@ -133,6 +133,7 @@ class FormWindow final : public QScrollArea {
  public:
   explicit FormWindow(TForm& form)
       : form_(form), client_(new QWidget), scale_(ScaleOn(screen())), ratio_(ScreenRatio()) {
+    InstallAccessibleFactory<&AccessibleFactory>();
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -342,6 +343,11 @@ class FormWindow final : public QScrollArea {
   }
 
  private:
+  static QAccessibleInterface* AccessibleFactory(const QString& /*className*/, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window != nullptr ? CreateAccessibleWindow(*window, window->Client()) : nullptr;
+  }
+
   void FocusFollows(forms::detail::TFocusCause cause) {
     forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
   }
