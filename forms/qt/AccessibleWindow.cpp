@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Backend.h"
+#include "FormWindow.h"
 
 namespace forms::qt {
 namespace {
@@ -61,8 +62,10 @@ QList<QWidget*> InReadingOrder(const QWidget& client) {
   return controls;
 }
 
-QAccessibleInterface* CreateAccessibleWindow(QAbstractScrollArea& window, const QWidget& client) {
-  return new AccessibleWindow(window, client);
+QAccessibleInterface* AccessibleWindowFactory(const QString& /*className*/, QObject* object) {
+  auto* window = dynamic_cast<FormWindow*>(object);
+  // Qt's accessibility cache owns it.
+  return window != nullptr ? new AccessibleWindow(*window, window->Client()) : nullptr;
 }
 
 }  // namespace forms::qt

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include "ToolkitScale.h"
 #include "forms/Graphics.h"
 
-class QAbstractScrollArea;
 class QAccessibleInterface;
 class QObject;
 class QScreen;
@@ -31,6 +31,10 @@ namespace forms::qt {
 // ratio leaves of the screen's density over 96. The identity with Qt's
 // usual settings, and where there is no screen.
 [[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
+
+[[nodiscard]] inline forms::detail::TRect ToRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
 
 // `font`, whose height is in logical pixels, at `scale`.
 [[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});
@@ -79,10 +83,9 @@ void InstallAccessibleFactory() {
   static const bool installed = (QAccessible::installFactory(factory), true);
   (void)installed;
 }
-// What a screen reader is told of a form's window, whose controls lie on
-// `client`: for Qt's accessibility cache to own.
-[[nodiscard]] QAccessibleInterface* CreateAccessibleWindow(QAbstractScrollArea& window,
-                                                           const QWidget& client);
+// What a screen reader is told of a form's window (AccessibleWindow.cpp).
+[[nodiscard]] QAccessibleInterface* AccessibleWindowFactory(const QString& className,
+                                                            QObject* object);
 // After a press: where Qt can announce to screen readers, one announcement
 // reading the labels on `client` whose text changed, from `source`.
 void AnnounceChangedLabels(const QWidget& client, QObject& source);
