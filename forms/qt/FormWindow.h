@@ -17,6 +17,7 @@
 
 #include "Backend.h"
 #include "Focus.h"
+#include "FormCore.h"
 #include "ScrollModel.h"
 
 class QScrollBar;
@@ -72,6 +73,7 @@ class FormWindow final : public QScrollArea {
   void KeepLogicalSize(forms::detail::TSize logical);
 
   TForm& form_;
+  forms::detail::TFormCore& core_;
   QWidget* client_;
   forms::detail::TToolkitScale scale_;
   qreal ratio_;
