@@ -139,10 +139,13 @@ class FormWindow final : public QScrollArea {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
     setVerticalScrollBar(new ScrollBar(Qt::Vertical));
-    client_->setAutoFillBackground(false);
     // The area grows with every press; only what that uncovers is painted.
     client_->setAttribute(Qt::WA_StaticContents);
     setWidget(client_);  // the scroll area owns it from here on
+    // The viewport alone paints the form's colour, under the controls as
+    // around them (setWidget has the client fill its own background, in
+    // whatever palette a theme leaves it).
+    client_->setAutoFillBackground(false);
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
     // The keyboard belongs to the controls that can take it: neither the
@@ -201,6 +204,16 @@ class FormWindow final : public QScrollArea {
   }
 
   QWidget& Client() const { return *client_; }
+
+  // The form's colour, painted behind the controls.
+  [[nodiscard]] const TColor& Surface() const { return surface_; }
+
+  void SetColor(TColor color) {
+    surface_ = color;
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    viewport()->setPalette(palette);
+  }
 
   // Before the window is shown: it follows its screen's density from here,
   // and takes the client size its frame leaves, where the window manager
@@ -412,6 +425,7 @@ class FormWindow final : public QScrollArea {
   std::optional<QSize> carriedOver_;
   TFont font_;
   TRect outer_;
+  TColor surface_ = clBtnFace;
   bool frameUnknown_ = true;
   // Asked when the window is made, answered when it first shows.
   std::optional<FrameExtentsRequest> frameRequest_;
@@ -425,11 +439,7 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetCaption(const std::string& utf8) override { window_->setWindowTitle(ToQString(utf8)); }
 
-  void SetColor(TColor color) override {
-    QPalette palette = window_->viewport()->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
-    window_->viewport()->setPalette(palette);
-  }
+  void SetColor(TColor color) override { window_->SetColor(color); }
 
   void SetFont(const TFont& font) override { window_->SetFormFont(font); }
 
@@ -490,7 +500,7 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
 
   std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
-    return CreateLabelPeer(window_->Client(), window_->Scale());
+    return CreateLabelPeer(window_->Client(), window_->Scale(), window_->Surface());
   }
 
   std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {
