@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "FormCore.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "PropertyValues.h"
@@ -47,7 +48,7 @@ TControl::~TControl() = default;
 
 void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
   peer_ = std::move(peer);
-  parent_.RegisterControl(*this);
+  forms::detail::CoreOf(parent_).RegisterControl(*this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -63,7 +64,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  parent_.ControlBoundsChanged();
+  forms::detail::CoreOf(parent_).RequestLayout();
 }
 
 void TControl::SetCaption(std::string caption) {
@@ -108,7 +109,7 @@ void TControl::ParentFontChanged() {
 void TControl::ApplyFont() {
   // While the description is read, a font changes once per Font.* line;
   // the widget gets the font that results, once, when reading is over.
-  if (parent_.Loading()) {
+  if (forms::detail::CoreOf(parent_).Loading()) {
     return;
   }
   peer_->SetFont(font_);
@@ -135,7 +136,7 @@ void TControl::ColorSchemeChanged() {
 
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
-  parent_.RequestLayout();
+  forms::detail::CoreOf(parent_).RequestLayout();
 }
 
 void TControl::AdjustPendingSize() {
