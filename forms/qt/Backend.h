@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ class QScreen;
 class QWidget;
 
 namespace forms::qt {
+
+// A reply from xcb, which its receiver frees.
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <class T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of the screen's density over 96. The identity with Qt's
@@ -76,7 +84,8 @@ std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
 namespace forms::qt {
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Where the process has no session bus, keeps Qt's accessibility bridge
+// Points Qt's accessibility bridge at the session bus the process has, or
+// the one kept on its X display, and where there is none keeps the bridge
 // from autolaunching one. To be called before QApplication is made.
 void KeepSessionBusFromAutolaunching();
 

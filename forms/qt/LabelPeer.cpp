@@ -58,7 +58,7 @@ class Label final : public QWidget {
     if (repaint.What == Extent::Whole) {
       update();
     } else if (repaint.What == Extent::Span) {
-      update(QRectF(repaint.From, 0, repaint.To - repaint.From, height()).toAlignedRect());
+      update(repaint.From, 0, repaint.To - repaint.From, height());
     }
     return line_.Width();
   }

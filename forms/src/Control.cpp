@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FormCore.h"
+#include "GrowingLine.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "PropertyValues.h"
@@ -68,20 +69,27 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(std::string caption) {
-  // The widget takes the text first: should that fail (memory ran out), the
-  // caption stays what the widget still shows. Text appended at the end, as
-  // a press appends digits, is handed over alone.
-  const std::string_view before = caption_;
+  // Should the widget refuse the text (memory ran out), the caption stays
+  // what the widget still shows. Text appended at the end, as a press
+  // appends digits, is handed over alone, and kept as the widget's line
+  // keeps it.
+  const std::size_t kept = caption_.size();
   const std::string_view after = caption;
-  if (after.size() > before.size() && after.starts_with(before) &&
-      StartsOnCharacterBoundary(before, after.substr(before.size()))) {
-    peer_->AppendText(after.substr(before.size()));
-  } else if (after != before) {
+  if (after.size() > kept && after.starts_with(caption_) &&
+      StartsOnCharacterBoundary(caption_, after.substr(kept))) {
+    forms::detail::AppendGrowing(caption_, after.substr(kept));
+    try {
+      peer_->AppendText(after.substr(kept));
+    } catch (...) {
+      caption_.erase(kept);
+      throw;
+    }
+  } else if (after != caption_) {
     peer_->SetText(after);
+    caption_ = std::move(caption);
   } else {
     return;
   }
-  caption_ = std::move(caption);
   RequestAdjustSize();
 }
 
