@@ -75,9 +75,11 @@ class FrameExtentsRequest {
 
 // Each control of a form lives in its window's client widget and maps its
 // sizes by the window's scale, `scale`, which outlives it and changes when
-// the window goes to a screen of another density.
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
-    QWidget& client, const forms::detail::TToolkitScale& scale);
+// the window goes to a screen of another density. A label paints on the
+// form's colour, `surface`, which outlives it too.
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
+                                                          const forms::detail::TToolkitScale& scale,
+                                                          const TColor& surface);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
 
