@@ -40,25 +40,32 @@ class MainWindowTest : public testing::Test {
   HWND window_ = nullptr;
 };
 
-// The face and text colours of the system's scheme, which every program of
-// a session shares (under wine, every program of a wine server): set for a
-// test, and put back however it ends.
+// The colours of the system's scheme that the form uses: the face, the text
+// on it and the text in windows. Every program of a session shares them
+// (under wine, every program of a wine server): set for a test, and put
+// back however it ends.
 class SchemeColours {
  public:
   SchemeColours() = default;
   SchemeColours(const SchemeColours&) = delete;
   SchemeColours& operator=(const SchemeColours&) = delete;
-  ~SchemeColours() { Set(saved_[0], saved_[1]); }
+  ~SchemeColours() { SetSysColors(3, kElements.data(), saved_.data()); }
 
+  // The face and the text on it.
   static void Set(COLORREF face, COLORREF text) {
     const std::array<COLORREF, 2> colours = {face, text};
     SetSysColors(2, kElements.data(), colours.data());
   }
-  [[nodiscard]] const std::array<COLORREF, 2>& Saved() const { return saved_; }
+  static void Set(COLORREF face, COLORREF text, COLORREF windowText) {
+    const std::array<COLORREF, 3> colours = {face, text, windowText};
+    SetSysColors(3, kElements.data(), colours.data());
+  }
+  // The face, the text on it and the text in windows as they were.
+  [[nodiscard]] const std::array<COLORREF, 3>& Saved() const { return saved_; }
 
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
-  const std::array<COLORREF, 2> saved_ = {GetSysColor(COLOR_BTNFACE),
+  static constexpr std::array<int, 3> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOWTEXT};
+  const std::array<COLORREF, 3> saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
                                           GetSysColor(COLOR_WINDOWTEXT)};
 };
 

@@ -195,7 +195,8 @@ TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
 // whole session's, and a test that changes it may run beside this one.
 TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
   const SchemeColours restored;
-  SchemeColours::Set(RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0));
+  SchemeColours::Set(RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), RGB(0, 0, 0));
+  Pump();
   HWND label = Native(Form1->lbl4);
   HDC dc = CreateCompatibleDC(nullptr);
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(

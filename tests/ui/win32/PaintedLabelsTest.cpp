@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, EveryLabelShowsItsWholeCaptionAfterAChangeOfColourScheme)
       {RGB(0, 0, 0), RGB(255, 255, 255)},
       {RGB(0x70, 0x70, 0x70), RGB(255, 255, 255)},
       {RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE)},
-      restored.Saved(),
+      {restored.Saved()[0], restored.Saved()[1]},
   }};
   for (const auto& scheme : schemes) {
     // Windows tells the window of the change itself.
