@@ -1,3 +1,5 @@
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,7 +178,7 @@ void CALLBACK NameChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, 
   }
 }
 
-TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
+TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewTextOnce) {
   renamed.clear();
   HWINEVENTHOOK hook =
       SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &NameChanged,
@@ -186,9 +188,36 @@ TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
   Pump();
   UnhookWinEvent(hook);
   for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
-    // Windows itself may tell them too.
-    EXPECT_GE(std::count(renamed.begin(), renamed.end(), Native(control)), 1) << control->Name();
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), Native(control)), 1) << control->Name();
   }
+  EXPECT_EQ(std::count(renamed.begin(), renamed.end(), Button()), 0);
+}
+
+// A screen reader asks each label, through Windows' accessibility, for its
+// name: its caption, after each press. (Its role comes from Windows' proxy
+// for static controls, which wine's does not give.)
+TEST_F(MainWindowTest, EachLabelIsNamedByItsCaptionThroughWindowsAccessibility) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  for (int presses = 0; presses < 2; ++presses) {
+    for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+      SCOPED_TRACE(control->Name());
+      IAccessible* accessible = nullptr;
+      ASSERT_TRUE(SUCCEEDED(
+          AccessibleObjectFromWindow(Native(control), static_cast<DWORD>(OBJID_CLIENT),
+                                     IID_IAccessible, reinterpret_cast<void**>(&accessible))));
+      VARIANT self{};
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR name = nullptr;
+      EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+      EXPECT_EQ(Narrow(name != nullptr ? std::wstring(name, SysStringLen(name)) : std::wstring()),
+                control->Caption());
+      SysFreeString(name);
+      accessible->Release();
+    }
+    PressKey(VK_RETURN);
+  }
+  CoUninitialize();
 }
 
 // Under a light scheme, whatever scheme the session had: the scheme is the
