@@ -76,16 +76,20 @@ FormWindow::FormWindow(TForm& form)
       client_(new QWidget),
       scale_(ScaleOn(screen())),
       ratio_(ScreenRatio()) {
+  InstallAccessibleFactory<&AccessibleWindowFactory>();
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
   setVerticalScrollBar(new ScrollBar(Qt::Vertical));
-  client_->setAutoFillBackground(false);
   // The area grows with every press; only what that uncovers is painted.
   client_->setAttribute(Qt::WA_StaticContents);
   setWidget(client_);  // the scroll area owns it from here on
+  // The viewport alone paints the form's colour, under the controls as
+  // around them (setWidget has the client fill its own background, in
+  // whatever palette a theme leaves it).
+  client_->setAutoFillBackground(false);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
   // The keyboard belongs to the controls that can take it: neither the
@@ -190,6 +194,13 @@ void FormWindow::SetFormFont(const TFont& font) {
   setFont(ToQFont(font_, scale_));
 }
 
+void FormWindow::SetColor(TColor color) {
+  surface_ = color;
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  viewport()->setPalette(palette);
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   // The size to keep through a change of density: taken while the window
@@ -264,8 +275,12 @@ bool FormWindow::event(QEvent* event) {
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
+  setAttribute(Qt::WA_KeyboardFocusChange);
   FocusFollows(next ? forms::detail::TFocusCause::TabForward
                     : forms::detail::TFocusCause::TabBackward);
+  if (QWidget* focused = focusWidget()) {
+    focused->update();
+  }
   return true;
 }
 

@@ -34,6 +34,9 @@ class FormWindow final : public QScrollArea {
   // Shows the bars the model says, at its positions, over its extent.
   void Apply(const forms::detail::TScrollModel& model);
   [[nodiscard]] QWidget& Client() const { return *client_; }
+  // The form's colour, painted behind the controls.
+  [[nodiscard]] const TColor& Surface() const { return surface_; }
+  void SetColor(TColor color);
 
   // Before the window is shown: it follows its screen's density from here,
   // and takes the client size its frame leaves, where the window manager
@@ -54,7 +57,8 @@ class FormWindow final : public QScrollArea {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets.
+  // window's own widgets; from then on the window shows where the focus is,
+  // as Qt's own Tab makes it do.
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -86,6 +90,7 @@ class FormWindow final : public QScrollArea {
   std::optional<QSize> carriedOver_;
   TFont font_;
   forms::detail::TRect outer_;
+  TColor surface_ = clBtnFace;
   // Asked for when the window is made, watched for until it is known.
   std::optional<WindowFrame> frame_;
   bool frameUnknown_ = true;

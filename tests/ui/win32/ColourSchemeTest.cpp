@@ -11,24 +11,17 @@ namespace win32_test {
 namespace {
 
 // A high-contrast scheme: a black face with white text. The labels' own
-// black would vanish on it; they take the scheme's text colour instead.
+// black would vanish on it; they take the scheme's text colour for the
+// face instead.
 class HighContrastScheme : public MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
-    const COLORREF scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
-    SetSysColors(2, kElements.data(), scheme);
+    SchemeColours::Set(RGB(0, 0, 0), RGB(255, 255, 255));
     MainWindowTest::SetUp();
   }
 
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    SetSysColors(2, kElements.data(), saved_.data());
-  }
-
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
-  std::array<COLORREF, 2> saved_{};
+  SchemeColours scheme_;
 };
 
 TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
@@ -52,19 +45,8 @@ TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
 // in the new colours and readable on them, and back again.
 class SchemeChangedWhileOpen : public MainWindowTest {
  protected:
-  void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
-    MainWindowTest::SetUp();
-  }
-
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    SetSysColors(2, kElements.data(), saved_.data());
-  }
-
-  void Switch(COLORREF face, COLORREF text) const {
-    const COLORREF scheme[] = {face, text};
-    SetSysColors(2, kElements.data(), scheme);
+  void Switch(COLORREF face, COLORREF text, COLORREF windowText) const {
+    SchemeColours::Set(face, text, windowText);
     // Windows broadcasts the change itself; the window must also cope with
     // it being told again.
     SendMessageW(Window(), WM_SYSCOLORCHANGE, 0, 0);
@@ -85,8 +67,7 @@ class SchemeChangedWhileOpen : public MainWindowTest {
   }
 
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
-  std::array<COLORREF, 2> saved_{};
+  SchemeColours scheme_;
 };
 
 // A pixel's colour as BitBlt gives it (BGR in memory) in COLORREF order.
@@ -98,18 +79,23 @@ TEST_F(SchemeChangedWhileOpen, TheFaceIsRepaintedAndTheLabelsTextFollows) {
   struct Step {
     const char* what;
     COLORREF face;
+    // The scheme's text on the face, and in windows.
     COLORREF text;
+    COLORREF windowText;
     // The labels' own black reads on the face.
     bool black;
   };
   const Step steps[] = {
-      {"high contrast", RGB(0, 0, 0), RGB(255, 255, 255), false},
-      {"mid grey", RGB(0x70, 0x70, 0x70), RGB(255, 255, 255), false},
-      {"light", RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), true},
-      {"dark", RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE), false},
+      {"high contrast", RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), false},
+      {"mid grey", RGB(0x70, 0x70, 0x70), RGB(255, 255, 255), RGB(255, 255, 255), false},
+      {"light", RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), RGB(0, 0, 0), true},
+      {"dark", RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE), RGB(0xEE, 0xEE, 0xEE), false},
+      // Text meant for the light windows would not read on the face.
+      {"dark buttons, light windows", RGB(0x30, 0x30, 0x30), RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0),
+       false},
   };
   for (const Step& step : steps) {
-    Switch(step.face, step.text);
+    Switch(step.face, step.text, step.windowText);
     EXPECT_EQ(FromPixel(Background()), step.face) << step.what;
     // The ink that stands out from the face most is the text drawn on it.
     double best = 1.0;
