@@ -33,6 +33,9 @@ set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 # Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
 # for desktops.sh.
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
+# The window managers of tests/app/window-managers.sh beside openbox, and
+# the decoration kwin draws its frames with.
+set_window_managers=(icewm xfwm4 fluxbox mutter kwin-x11 kwin-style-breeze)
 set_mingw=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
   wine wine32:i386 fonts-wine
@@ -46,7 +49,7 @@ set_package=(
 )
 
 group_build=(compile linux fonts)
-group_test=(style x_session images sanitizers measure session desktops)
+group_test=(style x_session images sanitizers measure session desktops window_managers)
 group_windows=(compile fonts x_session images mingw)
 group_package=(package images)
 
