@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 #include "Backend.h"
@@ -54,6 +55,10 @@ class Label final : public QWidget {
 
   void SetLineFont(const QFont& font, QColor colour) {
     setFont(font);
+    // The font's greatest overhang, its combining marks' (some half an em),
+    // also holds what kerning moves a letter back, and an italic's stroke.
+    const QFontMetricsF metrics(font);
+    inkReach_ = -std::min({0.0, metrics.minLeftBearing(), metrics.minRightBearing()});
     colour_ = colour;
     line_.Forget();
     update();
@@ -65,7 +70,8 @@ class Label final : public QWidget {
     using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
     const Line::Repaint repaint = line_.MeasureChanges(
-        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); });
+        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); },
+        inkReach_);
     if (repaint.What == Extent::Whole) {
       update();
     } else if (repaint.What == Extent::Span) {
@@ -99,6 +105,7 @@ class Label final : public QWidget {
 
  private:
   Line line_;
+  double inkReach_ = 0;
   const TColor& surface_;
   QColor colour_ = Qt::black;
   bool changed_ = false;
