@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "forms/Application.h"
 
 namespace {
 
@@ -49,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleFactorCase{"TrailingLetters", "1.5x", std::nullopt},
         ScaleFactorCase{"DecimalComma", "1,5", std::nullopt}),
     [](const ::testing::TestParamInfo<ScaleFactorCase>& c) { return std::string(c.param.name); });
+
+// Given 20, Qt would draw every window twenty times too large. The program
+// starts in a process of its own, as the user starts it: the factor is
+// named on the standard error stream and never reaches Qt.
+TEST(UnusableScaleFactor, NeverReachesQt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_SCALE_FACTOR", "20", 1);
+        Application->Initialize();
+        const bool untouched = QGuiApplication::primaryScreen()->devicePixelRatio() == 1.0 &&
+                               !qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+        std::fflush(nullptr);
+        std::_Exit(untouched ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "QT_SCALE_FACTOR=\"20\" ignored");
+}
 
 // Qt's messages as the handler in place after start-up receives them.
 struct Received {
