@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "forms/Application.h"
 
 namespace {
 
@@ -128,6 +132,23 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"Screens4AndFactor4", nullptr, "1;4", "4", false, true, false},
         HeldCase{"DensitySetAsideAndFactor8", "100000", nullptr, "8", false, false, true}),
     [](const ::testing::TestParamInfo<HeldCase>& c) { return std::string(c.param.name); });
+
+// Given 20, Qt would draw every window twenty times too large. The program
+// starts in a process of its own, as the user starts it: the factor is
+// named on the standard error stream and never reaches Qt.
+TEST(UnusableScaleFactor, NeverReachesQt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_SCALE_FACTOR", "20", 1);
+        Application->Initialize();
+        const bool untouched = QGuiApplication::primaryScreen()->devicePixelRatio() == 1.0 &&
+                               !qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+        std::fflush(nullptr);
+        std::_Exit(untouched ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "QT_SCALE_FACTOR=\"20\" ignored");
+}
 
 // Qt's messages as the handler in place after start-up receives them.
 struct Received {
