@@ -249,7 +249,10 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_DPICHANGED:
-      ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // A density no screen has leaves the window as it is.
+      if (HeldPixelsPerInch(LOWORD(wParam)) == LOWORD(wParam)) {
+        ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       return 0;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:

@@ -172,6 +172,30 @@ TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
   });
 }
 
+// A positive height is the whole line's: the font takes the pixel size
+// whose line comes nearest to it at the screen's scale.
+TEST(ScaledWindowFont, APositiveHeightIsTheNearestLine) {
+  for (const int height : {24, 31, 37}) {
+    TTestForm form;
+    form.Read(TestFormDescriptionWith(15, "    Font.Height = " + std::to_string(height)));
+    form.Show();
+    test_driver::Settle();
+    QScrollArea* const window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    OnEveryScreen(*window, [&](double factor) {
+      const int line = ToQt(height, factor);
+      QFont font = WidgetOf(*form.lbl)->font();
+      const auto miss = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        return std::abs(QFontMetricsF(font).height() - line);
+      };
+      const int chosen = font.pixelSize();
+      EXPECT_LE(miss(chosen), miss(chosen - 1)) << height << " at " << chosen;
+      EXPECT_LE(miss(chosen), miss(chosen + 1)) << height << " at " << chosen;
+    });
+  }
+}
+
 TEST_F(ScaledWindow, ALabelIsTheWholeLogicalWidthThatHoldsItsText) {
   OnEveryScreen(*window, [&](double factor) {
     int roundedUp = 0;
