@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,10 @@ namespace forms::qt {
 // ratio leaves of the screen's density over 96. The identity with Qt's
 // usual settings, and where there is no screen.
 [[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
+
+[[nodiscard]] inline forms::detail::TRect ToRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
 
 // `font`, whose height is in logical pixels, at `scale`.
 [[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});

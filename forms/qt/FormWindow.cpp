@@ -1,0 +1,324 @@
+#include "FormWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "EventDelivery.h"
+#include "forms/Form.h"
+
+namespace forms::qt {
+namespace {
+
+using forms::detail::TRect;
+using forms::detail::TScrollAxis;
+using forms::detail::TSize;
+using forms::detail::TToolkitScale;
+
+// A scroll bar that repaints when what it shows changes. The form's area
+// widens at every press, and with it the bar's range, while the slider,
+// once at its shortest, stands where it stood: repainting it all the same
+// would make every press pay for a picture that does not change (Fusion's
+// slider is drawn through the GUI thread pool, which the press then waits
+// for).
+class ScrollBar final : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange && painted_ && *painted_ == Shown()) {
+      return;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    painted_ = Shown();
+  }
+
+ private:
+  // What the range decides of the bar's picture: the slider's place and
+  // length, and which arrows are drawn as usable.
+  struct Look {
+    QRect Slider;
+    bool AtMinimum;
+    bool AtMaximum;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  [[nodiscard]] Look Shown() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() <= minimum(), value() >= maximum()};
+  }
+
+  std::optional<Look> painted_;
+};
+
+}  // namespace
+
+FormWindow::FormWindow(TForm& form)
+    : form_(form), client_(new QWidget), scale_(ScaleOn(screen())), ratio_(ScreenRatio()) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
+  setVerticalScrollBar(new ScrollBar(Qt::Vertical));
+  client_->setAutoFillBackground(false);
+  // The area grows with every press; only what that uncovers is painted.
+  client_->setAttribute(Qt::WA_StaticContents);
+  setWidget(client_);  // the scroll area owns it from here on
+  viewport()->setBackgroundRole(QPalette::Window);
+  viewport()->setAutoFillBackground(true);
+  // The keyboard belongs to the controls that can take it: neither the
+  // scroll area, nor its client, nor its bars may take it from them (a
+  // click on them would, and Tab would move to them).
+  for (QWidget* widget :
+       {static_cast<QWidget*>(this), viewport(), client_,
+        static_cast<QWidget*>(horizontalScrollBar()), static_cast<QWidget*>(verticalScrollBar())}) {
+    widget->setFocusPolicy(Qt::NoFocus);
+  }
+  for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+    QScrollBar* bar = Bar(axis);
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
+      forms::detail::DispatchEvent(
+          &form_, [this, axis, position] { form_.ScrollTo(axis, scale_.ToLogical(position)); });
+    });
+  }
+  SetLineSteps();
+  // The window manager works out the frame while the form is read.
+  frameRequest_.emplace(*this);
+}
+
+QScrollBar* FormWindow::Bar(TScrollAxis axis) const {
+  return axis == TScrollAxis::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+}
+
+void FormWindow::Apply(const forms::detail::TScrollModel& model) {
+  const auto& horizontal = model.Axis(TScrollAxis::Horizontal);
+  const auto& vertical = model.Axis(TScrollAxis::Vertical);
+  const auto policy = [](bool visible) {
+    return visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  };
+  if (horizontalScrollBarPolicy() != policy(horizontal.Visible)) {
+    setHorizontalScrollBarPolicy(policy(horizontal.Visible));
+  }
+  if (verticalScrollBarPolicy() != policy(vertical.Visible)) {
+    setVerticalScrollBarPolicy(policy(vertical.Visible));
+  }
+  // The scroll area takes its bars' ranges from this size at once: the
+  // extent less the page, as the model has it.
+  const QSize extent(scale_.ToToolkit(horizontal.Extent), scale_.ToToolkit(vertical.Extent));
+  if (client_->size() != extent) {
+    client_->resize(extent);
+  }
+  for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+    // A bar that already stands where the model says, to the logical
+    // pixel, stays: moved by rounding, it would report a new position.
+    QScrollBar* bar = Bar(axis);
+    const int position = model.Axis(axis).Position;
+    if (scale_.ToLogical(bar->value()) != position) {
+      bar->setValue(scale_.ToToolkit(position));
+    }
+  }
+}
+
+void FormWindow::Showing() {
+  FollowScreen();
+  Rescale();
+  if (frameRequest_.has_value() && frameUnknown_ && !isVisible()) {
+    if (const std::optional<QMargins> frame = frameRequest_->Answer(ScreenRatio())) {
+      frameBeforeMapping_ = *frame;
+      FitOuterBounds();
+    }
+  }
+  frameRequest_.reset();
+}
+
+void FormWindow::SetOuterBounds(const TRect& bounds) {
+  outer_ = bounds;
+  FitOuterBounds();
+  frameUnknown_ = windowHandle() == nullptr || windowHandle()->frameMargins().isNull();
+}
+
+TRect FormWindow::OuterBounds() const {
+  const TRect toolkit = ToRect(frameGeometry());
+  const TRect set = scale_.ToToolkitWindow(outer_);
+  TRect logical = scale_.ToLogical(toolkit);
+  const auto keep = [](int& value, int toolkitValue, int setToolkit, int setLogical) {
+    if (toolkitValue == setToolkit) {
+      value = setLogical;
+    }
+  };
+  keep(logical.Left, toolkit.Left, set.Left, outer_.Left);
+  keep(logical.Top, toolkit.Top, set.Top, outer_.Top);
+  keep(logical.Width, toolkit.Width, set.Width, outer_.Width);
+  keep(logical.Height, toolkit.Height, set.Height, outer_.Height);
+  return logical;
+}
+
+void FormWindow::SetFormFont(const TFont& font) {
+  font_ = font;
+  setFont(ToQFont(font_, scale_));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  // The size to keep through a change of density: taken while the window
+  // is drawn at the scale it was last given, not at one Qt has moved it to
+  // since.
+  if (ScaleOn(screen()) != scale_ || ScreenRatio() != ratio_) {
+    return;
+  }
+  if (carriedOver_.has_value()) {
+    const QSize device = QSize(width(), height()) * ratio_;
+    const bool carried = std::abs(device.width() - carriedOver_->width()) <= 1 &&
+                         std::abs(device.height() - carriedOver_->height()) <= 1;
+    carriedOver_.reset();
+    if (carried && logicalSize_.has_value()) {
+      KeepLogicalSize(*logicalSize_);
+      return;
+    }
+  }
+  logicalSize_ = scale_.ToLogical(TSize{width(), height()});
+  forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+}
+
+void FormWindow::wheelEvent(QWheelEvent* event) {
+  // Qt's angles are positive towards the start on both axes.
+  const QPoint delta = event->angleDelta();
+  const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
+                                       (event->modifiers() & Qt::ShiftModifier) != 0};
+  forms::detail::DispatchEvent(
+      &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
+  event->accept();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  forms::detail::DispatchEvent(&form_, [this] { form_.Close(); });
+}
+
+bool FormWindow::event(QEvent* event) {
+  const bool handled = QScrollArea::event(event);
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      FocusFollows(forms::detail::TFocusCause::Activated);
+      [[fallthrough]];
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+      // The window manager tells the frame's size only once the window is
+      // mapped; the outer size is made good as soon as it is known, once.
+      // Later changes of the frame (maximised, say) are the user's.
+      if (frameUnknown_ && windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()) {
+        frameUnknown_ = false;
+        FitOuterBounds();
+      }
+      break;
+    case QEvent::ScreenChangeInternal:
+      FollowScreen();
+      Rescale();
+      break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange:
+      // A new colour scheme, style or theme: the form's system colours are
+      // resolved again (the viewport holds its colour as set, and would
+      // keep the old scheme's).
+      forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+      break;
+    case QEvent::WindowStateChange:
+      if (!isMinimized()) {
+        FocusFollows(forms::detail::TFocusCause::Restored);
+      }
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  FocusFollows(next ? forms::detail::TFocusCause::TabForward
+                    : forms::detail::TFocusCause::TabBackward);
+  return true;
+}
+
+void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
+  forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
+}
+
+void FormWindow::FitOuterBounds() {
+  const QMargins margins = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
+                               ? windowHandle()->frameMargins()
+                               : frameBeforeMapping_;
+  const TRect outer = scale_.ToToolkitWindow(outer_);
+  const QSize client(std::max(1, outer.Width - margins.left() - margins.right()),
+                     std::max(1, outer.Height - margins.top() - margins.bottom()));
+  if (client != size()) {
+    resize(client);
+  }
+  // A top-level widget's position is that of its frame.
+  move(outer.Left, outer.Top);
+}
+
+void FormWindow::SetLineSteps() {
+  for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+    Bar(axis)->setSingleStep(std::max(1, scale_.ToToolkit(forms::detail::TScrollModel::kLineStep)));
+  }
+}
+
+void FormWindow::FollowScreen() {
+  QObject::disconnect(densityFollowed_);
+  if (QScreen* current = screen()) {
+    densityFollowed_ =
+        QObject::connect(current, &QScreen::logicalDotsPerInchChanged, this, [this] { Rescale(); });
+  }
+}
+
+qreal FormWindow::ScreenRatio() const {
+  return screen() != nullptr ? screen()->devicePixelRatio() : 1.0;
+}
+
+void FormWindow::Rescale() {
+  const TToolkitScale scale = ScaleOn(screen());
+  const qreal ratio = ScreenRatio();
+  if (scale == scale_ && ratio == ratio_) {
+    return;
+  }
+  const TSize logical = logicalSize_.value_or(scale_.ToLogical(TSize{width(), height()}));
+  const qreal oldRatio = ratio_;
+  scale_ = scale;
+  ratio_ = ratio;
+  SetLineSteps();
+  setFont(ToQFont(font_, scale_));
+  forms::detail::DispatchEvent(&form_, [this] { form_.DensityChanged(); });
+  // Qt may yet carry the window's size in device pixels over to the new
+  // density, after it has told of it: that size is taken back once.
+  carriedOver_ = QSize(width(), height()) * oldRatio;
+  KeepLogicalSize(logical);
+  Apply(form_.Scrolling());
+}
+
+void FormWindow::KeepLogicalSize(TSize logical) {
+  logicalSize_ = logical;
+  resize(scale_.ToToolkit(logical.Width), scale_.ToToolkit(logical.Height));
+}
+
+}  // namespace forms::qt

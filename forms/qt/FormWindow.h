@@ -1,0 +1,88 @@
+#pragma once
+
+// The form's window: a scroll area whose inner widget holds the controls
+// at their own coordinates and is exactly as large as the area they cover.
+// Which bars show, and where they stand, is the form's scroll model's to
+// say; the scroll area draws them and reports what the user does.
+//
+// The form's sizes are logical pixels; the window maps them to Qt's by the
+// scale of the screen it stands on, for itself and for its controls.
+
+#include <QMargins>
+#include <QMetaObject>
+#include <QScrollArea>
+#include <QSize>
+
+#include <optional>
+
+#include "Backend.h"
+#include "Focus.h"
+#include "ScrollModel.h"
+
+class QScrollBar;
+class TForm;
+
+namespace forms::qt {
+
+class FormWindow final : public QScrollArea {
+ public:
+  explicit FormWindow(TForm& form);
+
+  [[nodiscard]] const forms::detail::TToolkitScale& Scale() const { return scale_; }
+  [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
+  // Shows the bars the model says, at its positions, over its extent.
+  void Apply(const forms::detail::TScrollModel& model);
+  [[nodiscard]] QWidget& Client() const { return *client_; }
+
+  // Before the window is shown: it follows its screen's density from here,
+  // and takes the client size its frame leaves, where the window manager
+  // tells the frame before the window maps.
+  void Showing();
+
+  void SetOuterBounds(const forms::detail::TRect& bounds);
+  // In logical pixels. Where Qt's pixels are larger than logical ones, more
+  // than one logical value maps to the same: one that stands as it was set
+  // reads back as it was set.
+  [[nodiscard]] forms::detail::TRect OuterBounds() const;
+
+  void SetFormFont(const TFont& font);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  // Tab and Shift+Tab move the focus where the form says, never to the
+  // window's own widgets.
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void FocusFollows(forms::detail::TFocusCause cause);
+  void FitOuterBounds();
+  void SetLineSteps();
+  // Follows the density of the screen the window stands on, which may
+  // change while it stays there (the X resources' Xft.dpi, say).
+  void FollowScreen();
+  [[nodiscard]] qreal ScreenRatio() const;
+  // The window is drawn at another density, by Qt's ratio or the layer's
+  // scale: it keeps its logical size, and its controls their logical places
+  // and fonts, and measure their text again.
+  void Rescale();
+  void KeepLogicalSize(forms::detail::TSize logical);
+
+  TForm& form_;
+  QWidget* client_;
+  forms::detail::TToolkitScale scale_;
+  qreal ratio_;
+  std::optional<forms::detail::TSize> logicalSize_;
+  std::optional<QSize> carriedOver_;
+  TFont font_;
+  forms::detail::TRect outer_;
+  bool frameUnknown_ = true;
+  // Asked when the window is made, answered when it first shows.
+  std::optional<FrameExtentsRequest> frameRequest_;
+  QMargins frameBeforeMapping_;
+  QMetaObject::Connection densityFollowed_;
+};
+
+}  // namespace forms::qt
