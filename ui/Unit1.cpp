@@ -28,13 +28,7 @@ class CaptionText {
   explicit CaptionText(TLabel& label) : label_(label) {}
 
   void append(std::string_view digits) {
-    const std::string& current = label_.Caption();
-    // Made as long as it will be: the label keeps this text, so it holds
-    // no room it never uses.
-    std::string caption;
-    caption.reserve(current.size() + digits.size());
-    caption.append(current).append(digits);
-    label_.SetCaption(std::move(caption));
+    label_.SetCaption(label_.Caption() + std::string(digits));
   }
 
  private:

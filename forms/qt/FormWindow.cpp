@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "EventDelivery.h"
+#include "FormCore.h"
 #include "forms/Form.h"
 
 namespace forms::qt {
@@ -70,17 +71,24 @@ class ScrollBar final : public QScrollBar {
 }  // namespace
 
 FormWindow::FormWindow(TForm& form)
-    : form_(form), client_(new QWidget), scale_(ScaleOn(screen())), ratio_(ScreenRatio()) {
+    : form_(form),
+      core_(forms::detail::CoreOf(form)),
+      client_(new QWidget),
+      scale_(ScaleOn(screen())),
+      ratio_(ScreenRatio()) {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
   setVerticalScrollBar(new ScrollBar(Qt::Vertical));
-  client_->setAutoFillBackground(false);
   // The area grows with every press; only what that uncovers is painted.
   client_->setAttribute(Qt::WA_StaticContents);
   setWidget(client_);  // the scroll area owns it from here on
+  // The viewport alone paints the form's colour, under the controls as
+  // around them (setWidget has the client fill its own background, in
+  // whatever palette a theme leaves it).
+  client_->setAutoFillBackground(false);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
   // The keyboard belongs to the controls that can take it: neither the
@@ -95,7 +103,7 @@ FormWindow::FormWindow(TForm& form)
     QScrollBar* bar = Bar(axis);
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
       forms::detail::DispatchEvent(
-          &form_, [this, axis, position] { form_.ScrollTo(axis, scale_.ToLogical(position)); });
+          &form_, [this, axis, position] { core_.ScrollTo(axis, scale_.ToLogical(position)); });
     });
   }
   SetLineSteps();
@@ -175,6 +183,13 @@ void FormWindow::SetFormFont(const TFont& font) {
   setFont(ToQFont(font_, scale_));
 }
 
+void FormWindow::SetColor(TColor color) {
+  surface_ = color;
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  viewport()->setPalette(palette);
+}
+
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   // The size to keep through a change of density: taken while the window
@@ -194,7 +209,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     }
   }
   logicalSize_ = scale_.ToLogical(TSize{width(), height()});
-  forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+  forms::detail::DispatchEvent(&form_, [this] { core_.ClientResized(); });
 }
 
 void FormWindow::wheelEvent(QWheelEvent* event) {
@@ -203,7 +218,7 @@ void FormWindow::wheelEvent(QWheelEvent* event) {
   const forms::detail::TWheelTurn turn{delta.y(), delta.x(),
                                        (event->modifiers() & Qt::ShiftModifier) != 0};
   forms::detail::DispatchEvent(
-      &form_, [this, turn] { form_.Wheel(turn, QApplication::wheelScrollLines()); });
+      &form_, [this, turn] { core_.Wheel(turn, QApplication::wheelScrollLines()); });
   event->accept();
 }
 
@@ -241,7 +256,7 @@ bool FormWindow::event(QEvent* event) {
       // A new colour scheme, style or theme: the form's system colours are
       // resolved again (the viewport holds its colour as set, and would
       // keep the old scheme's).
-      forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+      forms::detail::DispatchEvent(&form_, [this] { core_.ColorSchemeChanged(); });
       break;
     case QEvent::WindowStateChange:
       if (!isMinimized()) {
@@ -261,7 +276,7 @@ bool FormWindow::focusNextPrevChild(bool next) {
 }
 
 void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
-  forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
+  forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
 }
 
 void FormWindow::FitOuterBounds() {
@@ -308,12 +323,12 @@ void FormWindow::Rescale() {
   ratio_ = ratio;
   SetLineSteps();
   setFont(ToQFont(font_, scale_));
-  forms::detail::DispatchEvent(&form_, [this] { form_.DensityChanged(); });
+  forms::detail::DispatchEvent(&form_, [this] { core_.DensityChanged(); });
   // Qt may yet carry the window's size in device pixels over to the new
   // density, after it has told of it: that size is taken back once.
   carriedOver_ = QSize(width(), height()) * oldRatio;
   KeepLogicalSize(logical);
-  Apply(form_.Scrolling());
+  Apply(core_.Scrolling());
 }
 
 void FormWindow::KeepLogicalSize(TSize logical) {

@@ -1,6 +1,7 @@
 #include "forms/Button.h"
 
 #include "ClassRegistry.h"
+#include "FormCore.h"
 #include "Layout.h"
 #include "Peers.h"
 #include "PropertyTable.h"
@@ -12,7 +13,8 @@ const forms::detail::TControlClass buttonClass("TButton", &forms::detail::MakeCo
 }  // namespace
 
 TButton::TButton(TForm& parent) : TControl(parent) {
-  std::unique_ptr<forms::detail::ButtonPeer> peer = parent.Peer().CreateButton(*this);
+  std::unique_ptr<forms::detail::ButtonPeer> peer =
+      forms::detail::CoreOf(parent).Peer().CreateButton(*this);
   buttonPeer_ = peer.get();
   AttachPeer(std::move(peer));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "FormCore.h"
+#include "GrowingLine.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "PropertyValues.h"
@@ -47,7 +49,7 @@ TControl::~TControl() = default;
 
 void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
   peer_ = std::move(peer);
-  parent_.RegisterControl(*this);
+  forms::detail::CoreOf(parent_).RegisterControl(*this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -63,24 +65,31 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  parent_.ControlBoundsChanged();
+  forms::detail::CoreOf(parent_).RequestLayout();
 }
 
 void TControl::SetCaption(std::string caption) {
-  // The widget takes the text first: should that fail (memory ran out), the
-  // caption stays what the widget still shows. Text appended at the end, as
-  // a press appends digits, is handed over alone.
-  const std::string_view before = caption_;
+  // Should the widget refuse the text (memory ran out), the caption stays
+  // what the widget still shows. Text appended at the end, as a press
+  // appends digits, is handed over alone, and kept as the widget's line
+  // keeps it.
+  const std::size_t kept = caption_.size();
   const std::string_view after = caption;
-  if (after.size() > before.size() && after.starts_with(before) &&
-      StartsOnCharacterBoundary(before, after.substr(before.size()))) {
-    peer_->AppendText(after.substr(before.size()));
-  } else if (after != before) {
+  if (after.size() > kept && after.starts_with(caption_) &&
+      StartsOnCharacterBoundary(caption_, after.substr(kept))) {
+    forms::detail::AppendGrowing(caption_, after.substr(kept));
+    try {
+      peer_->AppendText(after.substr(kept));
+    } catch (...) {
+      caption_.erase(kept);
+      throw;
+    }
+  } else if (after != caption_) {
     peer_->SetText(after);
+    caption_ = std::move(caption);
   } else {
     return;
   }
-  caption_ = std::move(caption);
   RequestAdjustSize();
 }
 
@@ -108,7 +117,7 @@ void TControl::ParentFontChanged() {
 void TControl::ApplyFont() {
   // While the description is read, a font changes once per Font.* line;
   // the widget gets the font that results, once, when reading is over.
-  if (parent_.Loading()) {
+  if (forms::detail::CoreOf(parent_).Loading()) {
     return;
   }
   peer_->SetFont(font_);
@@ -135,7 +144,7 @@ void TControl::ColorSchemeChanged() {
 
 void TControl::RequestAdjustSize() {
   adjustPending_ = true;
-  parent_.RequestLayout();
+  forms::detail::CoreOf(parent_).RequestLayout();
 }
 
 void TControl::AdjustPendingSize() {

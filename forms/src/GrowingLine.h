@@ -9,6 +9,25 @@
 
 namespace forms::detail {
 
+// How a caption's text grows, wherever a copy of it is kept: at its end, by
+// a few characters at a time, press after press. It is given an eighth more
+// room at a time, so that its reallocations stay rare and it holds little
+// room it never uses (a string's own reserve may give it twice what it
+// held; a new one takes what it is asked for). Should memory run out, the
+// text stays as it was.
+template <class Char>
+void AppendGrowing(std::basic_string<Char>& text, std::basic_string_view<Char> appended) {
+  const std::size_t needed = text.size() + appended.size();
+  if (needed <= text.capacity()) {
+    text.append(appended);
+    return;
+  }
+  std::basic_string<Char> grown;
+  grown.reserve(needed + needed / 8);
+  grown.append(text).append(appended);
+  text.swap(grown);
+}
+
 // A label's line of text as it grows at its end, press after press, with
 // what of it has been measured. It decides what is measured again and
 // what is painted again; a back end only measures the pieces it is handed
@@ -20,12 +39,12 @@ class GrowingLine {
   using View = std::basic_string_view<Char>;
 
   // What a measure leaves to be painted again: nothing, the whole line, or
-  // the span [From, To) of the runs' pixels from the line's start.
+  // the span [From, To) of the runs' whole pixels from the line's start.
   struct Repaint {
     enum class Extent { Nothing, Whole, Span };
     Extent What = Extent::Nothing;
-    double From = 0;
-    double To = 0;
+    int From = 0;
+    int To = 0;
   };
 
   [[nodiscard]] const Text& Line() const noexcept { return text_; }
@@ -39,24 +58,9 @@ class GrowingLine {
     Forget();
   }
 
-  // The line grew at its end by `appended`; what was there stays measured.
-  // The line grows by a few characters at a time, press after press: it is
-  // given an eighth more room at a time, so that its reallocations stay rare
-  // and it holds little room it never uses. Should memory run out, the line
-  // stays as it was.
-  void Append(View appended) {
-    const std::size_t needed = text_.size() + appended.size();
-    if (needed <= text_.capacity()) {
-      text_.append(appended);
-      return;
-    }
-    // A string's own reserve may give it twice what it held; a new one
-    // takes what it is asked for.
-    Text grown;
-    grown.reserve(needed + needed / 8);
-    grown.append(text_).append(appended);
-    text_.swap(grown);
-  }
+  // The line grew at its end by `appended` (AppendGrowing); what was there
+  // stays measured.
+  void Append(View appended) { AppendGrowing(text_, appended); }
 
   // Takes back what was appended past the first `length` characters, as
   // when the toolkit refused the longer line.
@@ -89,7 +93,7 @@ class GrowingLine {
     runs_.Update(text_, unchanged_, measure);
     unchanged_ = text_.size();
     if (std::exchange(whole_, false)) {
-      return {Repaint::Extent::Whole, 0, runs_.Width()};
+      return {Repaint::Extent::Whole, 0, 0};
     }
     const ChangedSpan changed(before, runs_.Width());
     return {Repaint::Extent::Span, changed.From, changed.To};

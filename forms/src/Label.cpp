@@ -1,6 +1,7 @@
 #include "forms/Label.h"
 
 #include "ClassRegistry.h"
+#include "FormCore.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "forms/Form.h"
@@ -11,7 +12,8 @@ const forms::detail::TControlClass labelClass("TLabel", &forms::detail::MakeCont
 }  // namespace
 
 TLabel::TLabel(TForm& parent) : TControl(parent) {
-  std::unique_ptr<forms::detail::LabelPeer> peer = parent.Peer().CreateLabel();
+  std::unique_ptr<forms::detail::LabelPeer> peer =
+      forms::detail::CoreOf(parent).Peer().CreateLabel();
   labelPeer_ = peer.get();
   AttachPeer(std::move(peer));
 }

@@ -1,10 +1,10 @@
 #include "Layout.h"
 
-#include "forms/Form.h"
+#include "FormCore.h"
 
 namespace forms::detail {
 
-void TLayoutQueue::Add(TForm& form) noexcept {
+void TLayoutQueue::Add(TFormCore& form) noexcept {
   if (!form.layoutQueued_) {
     form.layoutQueued_ = true;
     form.nextQueued_ = head_;
@@ -12,8 +12,8 @@ void TLayoutQueue::Add(TForm& form) noexcept {
   }
 }
 
-void TLayoutQueue::Remove(TForm& form) noexcept {
-  for (TForm** link = &head_; *link != nullptr; link = &(*link)->nextQueued_) {
+void TLayoutQueue::Remove(TFormCore& form) noexcept {
+  for (TFormCore** link = &head_; *link != nullptr; link = &(*link)->nextQueued_) {
     if (*link == &form) {
       *link = form.nextQueued_;
       break;
@@ -25,7 +25,7 @@ void TLayoutQueue::Remove(TForm& form) noexcept {
 
 void TLayoutQueue::LayOutQueuedForms() {
   while (head_ != nullptr) {
-    TForm& form = *head_;
+    TFormCore& form = *head_;
     // Out of the queue first: a layout that fails is asked for again by
     // whatever changes next, and a form's layout never waits on another's.
     Remove(form);

@@ -5,22 +5,22 @@
 
 #include <exception>
 
-class TForm;
-
 namespace forms::detail {
+
+class TFormCore;
 
 // The forms waiting for their layout. They are linked through themselves,
 // so that asking for a layout cannot fail.
 class TLayoutQueue {
  public:
   // Queues `form` unless it waits already.
-  static void Add(TForm& form) noexcept;
-  static void Remove(TForm& form) noexcept;
+  static void Add(TFormCore& form) noexcept;
+  static void Remove(TFormCore& form) noexcept;
   // Lays out every form that waits, each once.
   static void LayOutQueuedForms();
 
  private:
-  static inline TForm* head_ = nullptr;
+  static inline TFormCore* head_ = nullptr;
 };
 
 // While one of these lives, the forms' layout waits: captions and fonts

@@ -83,12 +83,12 @@ class FormPeer {
   [[nodiscard]] virtual int ToDevicePixels(int logical) const = 0;
   // The client area as it would be with no scroll bar shown, and the room
   // a vertical bar takes across (Width) and a horizontal one down (Height).
-  // When either changes, the window calls TForm::ClientResized.
+  // When either changes, the window calls TFormCore::ClientResized.
   [[nodiscard]] virtual TSize ClientSizeWithoutBars() const = 0;
   [[nodiscard]] virtual TSize ScrollBarThickness() const = 0;
   // Shows the bars `model` says, at its pages and positions, and scrolls
   // the controls to its positions. The user's scrolling goes back to the
-  // form (TForm::ScrollTo, ScrollStep, Wheel), which calls this again.
+  // form (TFormCore::ScrollTo, ScrollStep, Wheel), which calls this again.
   virtual void ApplyScroll(const TScrollModel& model) = 0;
 
   // The height of a line of text ("0") in `font` on this screen.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -10,13 +11,14 @@ namespace forms::detail {
 // The part of a line that a measure changed when its width went from
 // `before` to `after`, in the runs' pixels: the new text, and the last
 // character before it, which may be drawn a pixel or two further on for
-// the new one it pairs with.
+// the new one it pairs with; widened to whole pixels, as a toolkit repaints.
 struct ChangedSpan {
-  double From;
-  double To;
+  int From;
+  int To;
 
   ChangedSpan(double before, double after)
-      : From(std::max(0.0, std::min(before, after) - kPairing)), To(std::max(before, after) + 1) {}
+      : From(static_cast<int>(std::floor(std::max(0.0, std::min(before, after) - kPairing)))),
+        To(static_cast<int>(std::ceil(std::max(before, after) + 1))) {}
 
  private:
   static constexpr double kPairing = 2;

@@ -2,16 +2,10 @@
 
 #include "PropertyValues.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 namespace forms::win32 {
 namespace {
 
-// Rounded to the nearest pixel, halves away from zero, and held in the int
-// range: the forms' own rule for scaling.
-using forms::detail::MulDiv;
+using forms::detail::TRect;
 
 // Functions of newer Windows versions, looked up once in user32.
 template <class Function>
@@ -31,39 +25,21 @@ int SystemPixelsPerInch() {
   return pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch;
 }
 
+RECT ToRECT(const TRect& rect) {
+  return {rect.Left, rect.Top, rect.Left + rect.Width, rect.Top + rect.Height};
+}
+
 }  // namespace
 
-int DpiScale::ToDevice(int logical) const { return MulDiv(logical, dpi_, kLogicalPixelsPerInch); }
+RECT DpiScale::ToDevice(const TRect& logical) const { return ToRECT(scale_.ToToolkit(logical)); }
 
-int DpiScale::ToLogical(int device) const { return MulDiv(device, kLogicalPixelsPerInch, dpi_); }
-
-int DpiScale::ToLogicalCeiling(double device) const {
-  const double logical = std::ceil(device * kLogicalPixelsPerInch / dpi_ - 1e-9);
-  return static_cast<int>(std::clamp(logical, 0.0, double{std::numeric_limits<int>::max()}));
+RECT DpiScale::ToDeviceWindow(const TRect& logical) const {
+  return ToRECT(scale_.ToToolkitWindow(logical));
 }
 
-RECT DpiScale::ToDevice(const forms::detail::TRect& logical) const {
-  // Edges, not sizes, are mapped: neighbours stay neighbours.
-  const int left = ToDevice(logical.Left);
-  const int top = ToDevice(logical.Top);
-  // The forms keep a control's far edges within the int range.
-  return {left, top, ToDevice(logical.Left + logical.Width),
-          ToDevice(logical.Top + logical.Height)};
-}
-
-RECT DpiScale::ToDeviceWindow(const forms::detail::TRect& logical) const {
-  const int left = ToDevice(logical.Left);
-  const int top = ToDevice(logical.Top);
-  return {left, top, left + ToDevice(logical.Width), top + ToDevice(logical.Height)};
-}
-
-forms::detail::TRect DpiScale::ToLogical(const RECT& device) const {
-  return {ToLogical(device.left), ToLogical(device.top), ToLogical(device.right - device.left),
-          ToLogical(device.bottom - device.top)};
-}
-
-forms::detail::TSize DpiScale::ToLogical(forms::detail::TSize device) const {
-  return {ToLogical(device.Width), ToLogical(device.Height)};
+TRect DpiScale::ToLogical(const RECT& device) const {
+  return scale_.ToLogical(
+      TRect{device.left, device.top, device.right - device.left, device.bottom - device.top});
 }
 
 int WindowPixelsPerInch(HWND window) {
@@ -86,7 +62,7 @@ int SystemMetricAt(int index, int pixelsPerInch) {
     return forDpi(index, static_cast<UINT>(pixelsPerInch));
   }
   // Older systems give metrics at the system's density.
-  return MulDiv(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
+  return forms::detail::MulDiv(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
 }
 
 }  // namespace forms::win32

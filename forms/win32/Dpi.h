@@ -2,11 +2,14 @@
 
 // The forms' pixels are logical pixels, 1/96 inch. A per-monitor aware
 // window works in its screen's device pixels; this maps one to the other
-// by the window's own density.
+// by the window's own density, by the layer's scaling rule (Windows has no
+// device pixel ratio of its own: the rule's toolkit pixels are the
+// device's), in Windows' own types.
 
 #include <windows.h>
 
 #include "Geometry.h"
+#include "ToolkitScale.h"
 
 namespace forms::win32 {
 
@@ -15,17 +18,16 @@ using forms::detail::kLogicalPixelsPerInch;
 class DpiScale {
  public:
   explicit DpiScale(int pixelsPerInch = kLogicalPixelsPerInch)
-      : dpi_(pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch) {}
+      : dpi_(pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch), scale_(dpi_, 1.0) {}
 
   [[nodiscard]] int PixelsPerInch() const { return dpi_; }
 
-  // Rounded to the nearest pixel, halves away from zero; within the int
-  // range for any logical value a form keeps.
-  [[nodiscard]] int ToDevice(int logical) const;
-  [[nodiscard]] int ToLogical(int device) const;
-  // A device width measured in fractions, as a whole logical width that
-  // holds it.
-  [[nodiscard]] int ToLogicalCeiling(double device) const;
+  [[nodiscard]] int ToDevice(int logical) const { return scale_.ToToolkit(logical); }
+  [[nodiscard]] int ToLogical(int device) const { return scale_.ToLogical(device); }
+  [[nodiscard]] int ToLogicalCeiling(double device) const {
+    return scale_.ToLogicalCeiling(device);
+  }
+  [[nodiscard]] int FontToDevice(int logical) const { return scale_.FontToToolkit(logical); }
 
   // A control's rectangle: its edges mapped, so that neighbours stay
   // neighbours.
@@ -34,12 +36,15 @@ class DpiScale {
   // comes back the same.
   [[nodiscard]] RECT ToDeviceWindow(const forms::detail::TRect& logical) const;
   [[nodiscard]] forms::detail::TRect ToLogical(const RECT& device) const;
-  [[nodiscard]] forms::detail::TSize ToLogical(forms::detail::TSize device) const;
+  [[nodiscard]] forms::detail::TSize ToLogical(forms::detail::TSize device) const {
+    return scale_.ToLogical(device);
+  }
 
   friend bool operator==(const DpiScale&, const DpiScale&) = default;
 
  private:
   int dpi_;
+  forms::detail::TToolkitScale scale_;
 };
 
 // The density `window` is drawn at: GetDpiForWindow where Windows has it

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "Contrast.h"
 #include "EventDelivery.h"
 #include "Focus.h"
 #include "MessageGuard.h"
@@ -42,7 +43,11 @@ void FormBrush::Set(TColor color) {
   }
 }
 
-FormWindow::FormWindow(TForm& form) : form_(form) {
+COLORREF FormBrush::TextColor() const {
+  return ToColorRef(forms::detail::SystemTextColorOn(color_));
+}
+
+FormWindow::FormWindow(TForm& form) : form_(form), core_(forms::detail::CoreOf(form)) {
   // The window procedure takes `handle_` from the first message on.
   CreateWindowExW(0, kFormWindowClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -159,8 +164,8 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
   forms::detail::DispatchEvent(&form_, [this] {
-    form_.DensityChanged();
-    form_.ClientResized();
+    core_.DensityChanged();
+    core_.ClientResized();
   });
   InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -169,7 +174,7 @@ void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
   // The system's brush for a colour may be made anew with it: the form
   // takes its colour again, and its controls, which only top-level windows
   // are told of the change, hear it from here.
-  forms::detail::DispatchEvent(&form_, [this] { form_.ColorSchemeChanged(); });
+  forms::detail::DispatchEvent(&form_, [this] { core_.ColorSchemeChanged(); });
   for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     SendMessageW(child, message, wParam, lParam);
@@ -178,12 +183,13 @@ void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
-  forms::detail::DispatchEvent(&form_, [this, cause] { form_.FocusFollows(cause); });
+  forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT forwarded = 0;
-  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(), forwarded)) {
+  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(),
+                        brush_.TextColor(), forwarded)) {
     return forwarded;
   }
   switch (message) {
@@ -214,7 +220,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) {
         restoredClient_ = ClientSizeWithoutBars();
-        forms::detail::DispatchEvent(&form_, [this] { form_.ClientResized(); });
+        forms::detail::DispatchEvent(&form_, [this] { core_.ClientResized(); });
         if (minimized_) {
           // Restored: the window may keep a focus of its own from before.
           minimized_ = false;
@@ -254,7 +260,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // WHEEL_PAGESCROLL is the largest UINT; the form holds every count
       // to what it scrolls at most.
       const int linesPerNotch = static_cast<int>(std::min<UINT>(lines, INT_MAX));
-      forms::detail::DispatchEvent(&form_, [&] { form_.Wheel(turn, linesPerNotch); });
+      forms::detail::DispatchEvent(&form_, [&] { core_.Wheel(turn, linesPerNotch); });
       return 0;
     }
     default:
@@ -265,7 +271,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void FormWindow::Scroll(TScrollAxis axis, WORD request) {
   const auto step = [&](TScrollStep kind) {
-    forms::detail::DispatchEvent(&form_, [&] { form_.ScrollStep(axis, kind); });
+    forms::detail::DispatchEvent(&form_, [&] { core_.ScrollStep(axis, kind); });
   };
   switch (request) {
     case SB_LINEUP:
@@ -294,7 +300,7 @@ void FormWindow::Scroll(TScrollAxis axis, WORD request) {
       info.fMask = SIF_TRACKPOS;
       GetScrollInfo(handle_, NativeBar(axis), &info);
       forms::detail::DispatchEvent(&form_,
-                                   [&] { form_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
+                                   [&] { core_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
       break;
     }
     default:

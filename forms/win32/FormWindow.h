@@ -12,6 +12,7 @@
 #include "ChildRegistry.h"
 #include "Dpi.h"
 #include "Focus.h"
+#include "FormCore.h"
 #include "Graphics.h"
 #include "Handles.h"
 #include "ScrollModel.h"
@@ -28,6 +29,8 @@ class FormBrush {
 
   [[nodiscard]] HBRUSH Handle() const { return handle_; }
   [[nodiscard]] COLORREF Color() const { return ToColorRef(color_); }
+  // The scheme's colour for text on it.
+  [[nodiscard]] COLORREF TextColor() const;
 
  private:
   TColor color_ = clBtnFace;
@@ -83,6 +86,7 @@ class FormWindow final : public ClientArea {
   void Scroll(forms::detail::TScrollAxis axis, WORD request);
 
   TForm& form_;
+  forms::detail::TFormCore& core_;
   HWND handle_ = nullptr;
   FormBrush brush_;
   ChildRegistry children_;

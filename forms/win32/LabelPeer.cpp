@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "Backend.h"
@@ -70,8 +69,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     if (repaint.What == Extent::Whole) {
       InvalidateRect(window_.Handle(), nullptr, TRUE);
     } else if (repaint.What == Extent::Span) {
-      RECT area{origin_.x + static_cast<LONG>(std::floor(repaint.From)), 0,
-                origin_.x + static_cast<LONG>(std::ceil(repaint.To)), origin_.y + lineHeight_};
+      RECT area{origin_.x + repaint.From, 0, origin_.x + repaint.To, origin_.y + lineHeight_};
       InvalidateRect(window_.Handle(), &area, TRUE);
     }
     // Measured in device pixels, told in logical ones.

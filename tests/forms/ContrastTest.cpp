@@ -58,10 +58,12 @@ const ChoiceCase kChoices[] = {
      Rgb(0xFF, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0xFF)},
     {"black on high-contrast black: the system's text", clBlack, clBlack, Rgb(0xFF, 0xFF, 0x00),
      Rgb(0xFF, 0xFF, 0x00)},
-    {"just at 4.5 (#767676 on white): kept", Rgb(0x76, 0x76, 0x76), clWhite, clBlack,
-     Rgb(0x76, 0x76, 0x76)},
-    {"just below 4.5 (#777777 on white): the system's text", Rgb(0x77, 0x77, 0x77), clWhite,
-     clBlack, clBlack},
+    // Of all colours on white, the one nearest above the limit and the one
+    // nearest below it.
+    {"just at 4.5 (#7C7290 on white, 4.5000006): kept", Rgb(0x7C, 0x72, 0x90), clWhite, clBlack,
+     Rgb(0x7C, 0x72, 0x90)},
+    {"just below 4.5 (#9A6C5A on white, 4.4999999): the system's text", Rgb(0x9A, 0x6C, 0x5A),
+     clWhite, clBlack, clBlack},
     {"white text on a dark surface: kept", clWhite, Rgb(0x20, 0x20, 0x20), clBlack, clWhite},
     {"mid-grey scheme's window (#707070): black 4.24, white 4.95, white", clBlack,
      Rgb(0x70, 0x70, 0x70), clWhite, clWhite},
@@ -82,5 +84,18 @@ TEST_P(ReadableText, KeepsTheFixedColourOnlyWhileItIsReadable) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ReadableText, ::testing::ValuesIn(kChoices),
                          test_support::ByWhat());
+
+TEST(SystemTextColour, IsTheOneMeantForTheSurface) {
+  const struct {
+    TColor surface;
+    TColor text;
+  } cases[] = {
+      {clBtnFace, clBtnText},    {clWindow, clWindowText}, {clWindowText, clWindowText},
+      {clBtnText, clWindowText}, {clWhite, clWindowText},  {clBlack, clWindowText},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(forms::detail::SystemTextColorOn(c.surface), c.text) << std::hex << c.surface;
+  }
+}
 
 }  // namespace

@@ -104,6 +104,52 @@ TEST_F(EventDispatch, OneDeliveryReportsItsFirstFailureOnceItIsOver) {
   EXPECT_EQ(senders.back(), Application) << "a failure outside a handler is the application's";
 }
 
+// Two forms wait for their layout after one event; the layout of one fails.
+// The other is laid out all the same, whichever of the two comes first, and
+// the failure is told once.
+class FailingLayout : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override { Application->OnException = nullptr; }
+};
+
+TEST_P(FailingLayout, LeavesNoOtherFormUnlaidOut) {
+  const bool failingChangedFirst = GetParam();
+  peer_spy::TPeerSpy spy;
+  TTestForm failing;
+  failing.Read(kTestFormDescription);
+  peer_spy::TLabelSpy& failingLabel = *spy.Form().labels.at(0);
+  TTestForm other;
+  other.Read(kTestFormDescription);
+  std::vector<std::string> reports;
+  Application->OnException = [&](TObject*, const std::exception& e) {
+    reports.emplace_back(e.what());
+  };
+
+  failingLabel.failMeasures = true;
+  const int before = other.lbl->Width();
+  forms::detail::DispatchEvent(&other, [&] {
+    TTestForm* const order[] = {failingChangedFirst ? &failing : &other,
+                                failingChangedFirst ? &other : &failing};
+    for (TTestForm* form : order) {
+      form->lbl->SetCaption(form->lbl->Caption() + " и ещё");
+    }
+  });
+  EXPECT_GT(other.lbl->Width(), before) << "the other form was not laid out";
+  EXPECT_EQ(reports, std::vector<std::string>{"the label could not be measured"});
+
+  // The failed layout is asked for again by the next change.
+  failingLabel.failMeasures = false;
+  forms::detail::DispatchEvent(&failing,
+                               [&] { failing.lbl->SetCaption(failing.lbl->Caption() + "!"); });
+  EXPECT_GT(failing.lbl->Width(), other.lbl->Width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingLayout, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "FailingFormChangedFirst"
+                                                          : "FailingFormChangedLast");
+                         });
+
 TEST_F(EventDispatch, ClickCalledDirectlyLetsTheFailureReachTheCaller) {
   form.failNextClick = true;
   EXPECT_THROW(form.btn->Click(), std::runtime_error);

@@ -48,8 +48,8 @@ struct Case {
   const char* name;
   Step step;
   Extent what;
-  double from;
-  double to;
+  int from;
+  int to;
   // Characters measured by the measure under test; an append is measured
   // with the character before it, and that character alone.
   std::size_t measured;
@@ -80,8 +80,8 @@ TEST_P(GrowingLineStep, RepaintsWhatTheStepChanged) {
   const Line::Repaint repaint = line.MeasureChanges(std::ref(measure));
   EXPECT_EQ(repaint.What, c.what);
   if (c.what == Extent::Span) {
-    EXPECT_DOUBLE_EQ(repaint.From, c.from);
-    EXPECT_DOUBLE_EQ(repaint.To, c.to);
+    EXPECT_EQ(repaint.From, c.from);
+    EXPECT_EQ(repaint.To, c.to);
   }
   EXPECT_EQ(measure.characters, c.measured);
   EXPECT_DOUBLE_EQ(line.Width(), 10.0 * static_cast<double>(line.Line().size()));

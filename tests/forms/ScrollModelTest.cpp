@@ -209,6 +209,12 @@ const WheelCase kCases[] = {
     {"MostlySidewaysGoesSideways", kBoth, {30, -120, false}, 3, Move{H, 224}},
     {"MostlyUpGoesUp", kBoth, {120, -30, false}, 3, Move{V, 176}},
     {"AsMuchSidewaysAsUpGoesUp", kBoth, {120, -120, false}, 3, Move{V, 176}},
+    // Touchpads and high-resolution wheels send parts of a notch: each
+    // scrolls its share of the notch's 24 pixels.
+    {"AnEighthOfANotchScrollsThreePixels", kBoth, {-15, 0, false}, 3, Move{V, 203}},
+    {"AThirdOfANotchScrollsEightPixels", kBoth, {-40, 0, false}, 3, Move{V, 208}},
+    {"AThirdOfANotchAwayScrollsUp", kBoth, {40, 0, false}, 3, Move{V, 192}},
+    {"AnEighthOfATiltScrollsSideways", kBoth, {0, -15, false}, 3, Move{H, 203}},
     {"AHundredLinesANotch", kBoth, {-120, 0, false}, 100, Move{V, 1000}},
     {"MoreThanAHundredLinesAreAHundred", kBoth, {-120, 0, false}, 101, Move{V, 1000}},
     {"NoLinesANotchStaysPut", kBoth, {-120, 0, false}, 0, Move{V, kStart}},

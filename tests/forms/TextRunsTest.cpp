@@ -286,8 +286,8 @@ struct ChangedSpanCase {
   const char* name;
   double before;
   double after;
-  double from;
-  double to;
+  int from;
+  int to;
 };
 
 class ChangedSpanTable : public ::testing::TestWithParam<ChangedSpanCase> {};
@@ -295,8 +295,8 @@ class ChangedSpanTable : public ::testing::TestWithParam<ChangedSpanCase> {};
 TEST_P(ChangedSpanTable, CoversTheChangeAndTheCharacterBeforeIt) {
   const ChangedSpanCase& c = GetParam();
   const forms::detail::ChangedSpan span(c.before, c.after);
-  EXPECT_DOUBLE_EQ(span.From, c.from);
-  EXPECT_DOUBLE_EQ(span.To, c.to);
+  EXPECT_EQ(span.From, c.from);
+  EXPECT_EQ(span.To, c.to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangedSpanTable,
@@ -304,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedSpanTable,
                                            ChangedSpanCase{"Shrunk", 120, 100, 98, 121},
                                            ChangedSpanCase{"Unchanged", 50, 50, 48, 51},
                                            ChangedSpanCase{"FromEmpty", 0, 40, 0, 41},
-                                           ChangedSpanCase{"NeverLeftOfTheText", 1.5, 40, 0, 41}),
+                                           ChangedSpanCase{"NeverLeftOfTheText", 1.5, 40, 0, 41},
+                                           ChangedSpanCase{"WidenedToWholePixels", 100.5, 120.25,
+                                                           98, 122}),
                          [](const ::testing::TestParamInfo<ChangedSpanCase>& param) {
                            return std::string(param.param.name);
                          });

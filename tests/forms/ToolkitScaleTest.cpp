@@ -104,19 +104,40 @@ TEST_P(ToolkitScaleMapping, RoundsToTheNearestPixelBothWays) {
 INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleMapping, ::testing::ValuesIn(kMappingCases),
                          test_support::ByWhat());
 
-TEST(ToolkitScale, MapsAControlsEdgesSoThatNeighboursStayNeighbours) {
-  const TToolkitScale scale(144, 1);
-  // lbl1 at 1.5: its right edge 101 lands on 151.5 and its bottom edge 95
-  // on 142.5, both rounded up.
-  EXPECT_EQ(scale.ToToolkit(TRect{16, 72, 85, 23}), (TRect{24, 108, 128, 35}));
-  // Two boxes that touch at 101 still touch.
-  const TRect left = scale.ToToolkit(TRect{16, 0, 85, 1});
-  const TRect right = scale.ToToolkit(TRect{101, 0, 10, 1});
-  EXPECT_EQ(left.Left + left.Width, right.Left);
-  // A far edge at the end of the int range stays there.
-  EXPECT_EQ(TToolkitScale(192, 1).ToToolkit(TRect{-INT_MAX, 0, INT_MAX, 1}),
-            (TRect{-INT_MAX, 0, INT_MAX, 2}));
+struct ControlRectCase {
+  const char* what;
+  double pixelsPerInch;
+  TRect logical;
+  TRect toolkit;
+
+  friend void PrintTo(const ControlRectCase& c, std::ostream* os) { *os << c.what; }
+};
+
+const ControlRectCase kControlRectCases[] = {
+    // Its right edge 101 lands on 151.5 and its bottom edge 95 on 142.5,
+    // both rounded up.
+    {"lbl1 at 1.5", 144, {16, 72, 85, 23}, {24, 108, 128, 35}},
+    // Edges 17 and 102 land on 25.5 and 153: 26 and 153, 127 across, where
+    // the size by itself, 127.5, would make 128; likewise down.
+    {"odd near edges at 1.5: sizes from the edges", 144, {17, 73, 85, 23}, {26, 110, 127, 34}},
+    {"the neighbour to its right starts where it ends", 144, {102, 73, 10, 23}, {153, 110, 15, 34}},
+    {"odd near edges at 1.25", 120, {17, 73, 85, 23}, {21, 91, 107, 29}},
+    {"a far edge at the end of the int range stays there",
+     192,
+     {-INT_MAX, 0, INT_MAX, 1},
+     {-INT_MAX, 0, INT_MAX, 2}},
+};
+
+class ToolkitScaleControlRect : public ::testing::TestWithParam<ControlRectCase> {};
+
+// A control's edges are mapped, so that neighbours that touch still touch.
+TEST_P(ToolkitScaleControlRect, MapsTheEdgesNotTheSizes) {
+  const ControlRectCase& c = GetParam();
+  EXPECT_EQ(TToolkitScale(c.pixelsPerInch, 1).ToToolkit(c.logical), c.toolkit);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolkitScaleControlRect, ::testing::ValuesIn(kControlRectCases),
+                         test_support::ByWhat());
 
 TEST(ToolkitScale, MapsAWindowsCornerAndSizeSoThatTheSizeStays) {
   const TToolkitScale scale(144, 1);

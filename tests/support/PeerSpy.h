@@ -6,6 +6,7 @@
 // a test can tell how often the core measured a label or moved the focus.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +31,14 @@ class TLabelSpy final : public forms::detail::LabelPeer {
   void SetFont(const TFont& font) override { real_->SetFont(font); }
   TSize MeasureText() override {
     ++measures;
+    if (failMeasures) {
+      throw std::runtime_error("the label could not be measured");
+    }
     return real_->MeasureText();
   }
 
   int measures = 0;
+  bool failMeasures = false;
 
  private:
   std::unique_ptr<forms::detail::LabelPeer> real_;

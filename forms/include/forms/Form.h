@@ -14,14 +14,10 @@ class TForm;
 struct TPropertyValue;
 
 namespace forms::detail {
-class FormPeer;
-class TLayoutQueue;
+class TFormCore;
 class TPropertyTable;
-class TScrollModel;
-enum class TFocusCause;
 enum class TScrollAxis;
-enum class TScrollStep;
-struct TWheelTurn;
+TFormCore& CoreOf(const TForm& form);
 }  // namespace forms::detail
 
 // One of the form's automatic scroll bars. Range is the extent of the
@@ -76,7 +72,7 @@ class TForm : public TComponent {
   [[nodiscard]] TControlScrollBar& VertScrollBar() { return vertScrollBar_; }
 
   // The controls in the order the description created them.
-  [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
+  [[nodiscard]] const std::vector<TControl*>& Controls() const;
   // The control that has, or gets when the window opens, the keyboard focus.
   [[nodiscard]] TControl* ActiveControl() const;
 
@@ -96,34 +92,6 @@ class TForm : public TComponent {
   // the form does not publish.
   bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
 
-  // For the controls of the forms layer.
-  [[nodiscard]] forms::detail::FormPeer& Peer() const { return *peer_; }
-  [[nodiscard]] bool Loading() const { return loading_; }
-  void RegisterControl(TControl& control);
-  // A control's size or text changed: the form lays out once the event
-  // being handled is over, or at once outside of events.
-  void RequestLayout();
-  void ControlBoundsChanged();
-
-  // For the back ends: what the user did to the window. Closing it is Close.
-  // The window was shown, activated or restored, took the focus itself, or
-  // the user pressed Tab: the keyboard focus goes where the form's rule
-  // says, to a control that can take it.
-  void FocusFollows(forms::detail::TFocusCause cause);
-  // The client area or the room the scroll bars take changed.
-  void ClientResized();
-  // The window is drawn at another density: every control is placed, takes
-  // its font and measures its text again.
-  void DensityChanged();
-  // The system's colours or theme changed: the form's colour, and any
-  // control's font colour that is a system colour, are resolved again.
-  void ColorSchemeChanged();
-  void ScrollTo(forms::detail::TScrollAxis axis, int position);
-  void ScrollStep(forms::detail::TScrollAxis axis, forms::detail::TScrollStep step);
-  // The wheel turned; each notch scrolls `linesPerNotch` lines.
-  void Wheel(const forms::detail::TWheelTurn& turn, int linesPerNotch);
-  [[nodiscard]] const forms::detail::TScrollModel& Scrolling() const { return *scroll_; }
-
  protected:
   // Reads the description that the program carries as the resource named
   // after the form's class in capitals (TForm1: "TFORM1").
@@ -133,19 +101,14 @@ class TForm : public TComponent {
   }
 
  private:
-  friend class forms::detail::TLayoutQueue;
+  friend forms::detail::TFormCore& forms::detail::CoreOf(const TForm& form);
 
   [[nodiscard]] static const forms::detail::TPropertyTable& FormProperties();
   void ReadResource(const TPublishedBinding& published);
   void ApplyScaling();
-  // The layout pass: each control that changed fits itself, once; then the
-  // scroll bars follow the area the controls cover.
-  void LayOut();
-  void UpdateScroll();
 
-  std::unique_ptr<forms::detail::FormPeer> peer_;
-  std::unique_ptr<forms::detail::TScrollModel> scroll_;
-  std::vector<TControl*> controls_;
+  // First of all, and last to go: the controls' widgets live in its window.
+  std::unique_ptr<forms::detail::TFormCore> core_;
   std::string caption_;
   // The outer rectangle as the description and SetBounds gave it; the
   // window's own may differ once the user has moved or resized it.
@@ -155,16 +118,10 @@ class TForm : public TComponent {
   int height_ = 0;
   TColor color_ = clBtnFace;
   TFont font_;
-  bool autoScroll_ = true;
   bool scaled_ = true;
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
-  bool loading_ = false;
   bool placed_ = false;
-  bool layingOut_ = false;
-  // The form's link in the queue of forms waiting for their layout.
-  bool layoutQueued_ = false;
-  TForm* nextQueued_ = nullptr;
   TControlScrollBar horzScrollBar_;
   TControlScrollBar vertScrollBar_;
 };

@@ -1,0 +1,89 @@
+#pragma once
+
+// The side of a form that only the layer's controls and the back ends see:
+// its window's peer, its controls, its layout pass and scrolling, and what
+// the user did to the window. The program's side is forms/Form.h.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Focus.h"
+#include "Peers.h"
+#include "ScrollModel.h"
+
+class TControl;
+class TForm;
+
+namespace forms::detail {
+
+class TFormCore {
+ public:
+  explicit TFormCore(TForm& form);
+  TFormCore(const TFormCore&) = delete;
+  TFormCore& operator=(const TFormCore&) = delete;
+  ~TFormCore();
+
+  [[nodiscard]] TForm& Form() const { return form_; }
+  [[nodiscard]] FormPeer& Peer() const { return *peer_; }
+  // Made once the core exists, so that the window may reach it.
+  void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
+
+  // The controls in the order the description created them.
+  [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
+  void RegisterControl(TControl& control) { controls_.push_back(&control); }
+  void ForgetControls() { controls_.clear(); }
+
+  // Runs `read` with the form loading: fonts and sizes wait, and the form
+  // lays out once, afterwards.
+  void Load(const std::function<void()>& read);
+  [[nodiscard]] bool Loading() const { return loading_; }
+
+  void SetAutoScroll(bool autoScroll);
+  // A control's size or text changed: the form lays out once the event
+  // being handled is over, or at once outside of events.
+  void RequestLayout();
+
+  // What the user did to the window. The window was shown, activated or
+  // restored, took the focus itself, or the user pressed Tab: the keyboard
+  // focus goes where the form's rule says, to a control that can take it.
+  void FocusFollows(TFocusCause cause);
+  [[nodiscard]] TControl* FocusTarget(TFocusCause cause) const;
+  // The client area or the room the scroll bars take changed.
+  void ClientResized();
+  // The window is drawn at another density: every control is placed, takes
+  // its font and measures its text again.
+  void DensityChanged();
+  // The system's colours or theme changed: the form's colour, and any
+  // control's font colour that is a system colour, are resolved again.
+  void ColorSchemeChanged();
+  void ScrollTo(TScrollAxis axis, int position);
+  void ScrollStep(TScrollAxis axis, TScrollStep step);
+  // The wheel turned; each notch scrolls `linesPerNotch` lines.
+  void Wheel(const TWheelTurn& turn, int linesPerNotch);
+  [[nodiscard]] const TScrollModel& Scrolling() const { return scroll_; }
+
+ private:
+  friend class TLayoutQueue;
+
+  // The layout pass: each control that changed fits itself, once; then the
+  // scroll bars follow the area the controls cover.
+  void LayOut();
+  void UpdateScroll();
+
+  TForm& form_;
+  std::unique_ptr<FormPeer> peer_;
+  TScrollModel scroll_;
+  std::vector<TControl*> controls_;
+  bool autoScroll_ = true;
+  bool loading_ = false;
+  bool layingOut_ = false;
+  // The form's link in the queue of forms waiting for their layout.
+  bool layoutQueued_ = false;
+  TFormCore* nextQueued_ = nullptr;
+};
+
+// The core of `form`.
+[[nodiscard]] TFormCore& CoreOf(const TForm& form);
+
+}  // namespace forms::detail
