@@ -39,11 +39,11 @@ set_mingw=(
   wine wine32:i386 fonts-wine
 )
 # Packages and their checks: Debian's build tools, lintian, AppStream's
-# validator and catalogue composer, piuparts; the icons' renderer
-# (tools/make-icons.sh).
+# validator and catalogue composer with the SVG loader it reads the
+# scalable icon with, piuparts; the icons' renderer (tools/make-icons.sh).
 set_package=(
-  dpkg-dev debhelper file lintian appstream appstream-compose desktop-file-utils piuparts
-  librsvg2-bin icoutils
+  dpkg-dev debhelper file lintian appstream appstream-compose librsvg2-common desktop-file-utils
+  piuparts librsvg2-bin icoutils
 )
 # Minimal Debian roots made and entered (scripts/debian-root.sh).
 set_roots=(debootstrap git)

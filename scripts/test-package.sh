@@ -117,13 +117,19 @@ check_contents() {
   appstreamcli compose --no-color --origin=optimization --result-root="$catalogue" \
     --hints-dir="$catalogue/hints" "$contents" >"$catalogue.log" 2>&1 ||
     { cat "$catalogue.log" >&2; fail "appstreamcli compose rejects $deb"; }
-  # Its report: after the explanation of every tag, the hints of this
-  # unit. The one expected is that the screenshot, not yet published, could
-  # not be fetched.
+  # Its report: every tag with its severity, then the hints of this unit.
+  # Warnings and errors fail, but for the one expected: the screenshot, not
+  # yet published, could not be fetched. Infos are shown (AppStream 1.0,
+  # Debian 13's, finds developer_name, which 0.16's software centres read,
+  # deprecated).
   local hints
-  hints=$(awk '/^- Unit: /{unit=1} unit && /^ *- tag: /{print $3}' "$catalogue/hints/optimization.hints.yaml" |
-    grep -vx 'screenshot-download-error' || true)
-  [ -z "$hints" ] || fail "appstreamcli compose reports on $deb: $(tr '\n' ' ' <<<"$hints")"
+  hints=$(awk '/^- Tag: /{tag = $3} /^  Severity: /{severity[tag] = $2}
+    /^- Unit: /{unit = 1} unit && /^ *- tag: /{print $3 " (" severity[$3] ")"}' \
+    "$catalogue/hints/optimization.hints.yaml")
+  ! grep -q . <<<"$hints" || echo "appstreamcli compose: $(tr '\n' ' ' <<<"$hints")"
+  if grep -v '^screenshot-download-error ' <<<"$hints" | grep -q '(\(warning\|error\))$'; then
+    fail "appstreamcli compose warns about $deb"
+  fi
   local icons
   icons=$(zcat "$catalogue"/usr/share/swcatalog/xml/optimization.xml.gz | grep -c '<icon type="cached"' || true)
   [ "$icons" -ge 2 ] || fail "appstreamcli compose cached $icons icons for $deb"
