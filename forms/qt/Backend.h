@@ -2,14 +2,18 @@
 
 // Shared by the Qt back end's files; nothing outside forms/qt includes it.
 
+#include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +23,8 @@
 #include "ToolkitScale.h"
 #include "forms/Graphics.h"
 
+class QAccessibleInterface;
+class QObject;
 class QScreen;
 class QWidget;
 
@@ -52,21 +58,52 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-// The frame the window manager will put around a top-level window, known
-// before the window shows: on X11 asked of a window manager that answers
-// such a request, otherwise nothing.
-class FrameExtentsRequest {
+// Qt's pixels on a screen's device pixels: by the device pixel ratio,
+// rounded as Qt rounds, held in the int range.
+[[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
+// The length in Qt's pixels of a client area that, with a frame of
+// `frameDevice` device pixels around it, comes nearest to an outer length
+// of `outerToolkit` Qt pixels as the device draws it without passing it;
+// at least 1. The frame is the window manager's, drawn in device pixels:
+// rounded to Qt's first, it would be off by up to a pixel each side.
+[[nodiscard]] int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio);
+
+// The frame the window manager puts around a top-level window, in device
+// pixels. On X11 it is asked for when the window is made, of a window
+// manager that answers such a request (_NET_REQUEST_FRAME_EXTENTS), and
+// watched for after the window maps: `maybeKnown` is called, later in the
+// event loop, whenever the window manager may have told it
+// (_NET_FRAME_EXTENTS) or framed the window (reparented or moved it).
+// Elsewhere it is what Qt reports once the window shows.
+class WindowFrame final : public QAbstractNativeEventFilter {
  public:
-  // Asks, where it can; makes the window's native window to ask for.
-  explicit FrameExtentsRequest(QWidget& window);
-  // The frame in Qt's pixels at `devicePixelRatio`, waiting a little for
-  // it; once.
-  [[nodiscard]] std::optional<QMargins> Answer(qreal devicePixelRatio);
+  WindowFrame(QWidget& window, std::function<void()> maybeKnown);
+  WindowFrame(const WindowFrame&) = delete;
+  WindowFrame& operator=(const WindowFrame&) = delete;
+  ~WindowFrame() override;
+
+  // Before the window maps: the window manager's answer to the request,
+  // waiting a little for it; once.
+  [[nodiscard]] std::optional<QMarginsF> AnswerBeforeMapping();
+  // The frame as it now stands: _NET_FRAME_EXTENTS from a window manager
+  // that sets it, otherwise the geometry of the frame window it put the
+  // window in; elsewhere Qt's own frame, drawn at its scale; nothing while
+  // it is not known.
+  [[nodiscard]] std::optional<QMarginsF> Current() const;
+  // No more calls of `maybeKnown`.
+  void StopWatching();
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
+  QWidget& window_;
+  std::function<void()> maybeKnown_;
   void* connection_ = nullptr;
-  std::uint32_t window_ = 0;
-  std::uint32_t extents_ = 0;
+  std::uint32_t handle_ = 0;
+  std::uint32_t extentsAtom_ = 0;
+  bool extentsSupported_ = false;
+  bool requested_ = false;
+  bool watching_ = false;
 };
 
 // Each control of a form lives in its window's client widget and maps its
@@ -78,6 +115,23 @@ std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
                                                           const TColor& surface);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
+
+// The form's controls on `client` in the order the screen reads: by rows
+// from the top, each row from the left. Screen readers walk them so.
+[[nodiscard]] QList<QWidget*> InReadingOrder(const QWidget& client);
+// Lets Qt's accessibility ask `factory` for the interfaces of the objects
+// it knows; once, however often called.
+template <QAccessible::InterfaceFactory factory>
+void InstallAccessibleFactory() {
+  static const bool installed = (QAccessible::installFactory(factory), true);
+  (void)installed;
+}
+// What a screen reader is told of a form's window (AccessibleWindow.cpp).
+[[nodiscard]] QAccessibleInterface* AccessibleWindowFactory(const QString& className,
+                                                            QObject* object);
+// After a press: where Qt can announce to screen readers, one announcement
+// reading the labels on `client` whose text changed, from `source`.
+void AnnounceChangedLabels(const QWidget& client, QObject& source);
 
 }  // namespace forms::qt
 

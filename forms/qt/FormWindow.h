@@ -57,11 +57,18 @@ class FormWindow final : public QScrollArea {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets.
+  // window's own widgets; from then on the window shows where the focus is,
+  // as Qt's own Tab makes it do.
   bool focusNextPrevChild(bool next) override;
 
  private:
   void FocusFollows(forms::detail::TFocusCause cause);
+  // Once the window has mapped and its frame is first known, the outer
+  // size is made good, once; later changes of the frame (maximised, say)
+  // are the user's.
+  void FrameMayBeKnown();
+  // The client size that the frame leaves of the outer size, in device
+  // pixels, and the window at the outer corner.
   void FitOuterBounds();
   void SetLineSteps();
   // Follows the density of the screen the window stands on, which may
@@ -84,10 +91,12 @@ class FormWindow final : public QScrollArea {
   TFont font_;
   forms::detail::TRect outer_;
   TColor surface_ = clBtnFace;
+  // Asked for when the window is made, watched for until it is known.
+  std::optional<WindowFrame> frame_;
   bool frameUnknown_ = true;
-  // Asked when the window is made, answered when it first shows.
-  std::optional<FrameExtentsRequest> frameRequest_;
-  QMargins frameBeforeMapping_;
+  // In device pixels: the window manager's answer before the map, then the
+  // frame it put around the window; fractions where Qt draws the frame.
+  QMarginsF deviceFrame_;
   QMetaObject::Connection densityFollowed_;
 };
 
