@@ -33,6 +33,9 @@ set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 # Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
 # for desktops.sh.
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
+# A screen reader heard end to end: Orca, and speech-dispatcher, whose
+# generic module writes what Orca says to a file instead of a voice.
+set_screen_reader=(orca speech-dispatcher)
 set_mingw=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
   wine wine32:i386 fonts-wine
@@ -46,7 +49,7 @@ set_package=(
 )
 
 group_build=(compile linux fonts)
-group_test=(style x_session images sanitizers measure session desktops)
+group_test=(style x_session images sanitizers measure session desktops screen_reader)
 group_windows=(compile fonts x_session images mingw)
 group_package=(package images)
 
