@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The installed program where things go wrong around it: the X server or
 # the Wayland compositor goes away under it, there is no display to open,
-# there is no session bus.
+# there is no session bus, no font.
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
 # CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
-# nothing-left-behind, session-bus, display-bus, unusable-scale-factor and
-# surroundings; all of them when none is given.
+# nothing-left-behind, session-bus, display-bus, unusable-scale-factor,
+# no-fonts and surroundings; all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e-preamble.sh
@@ -17,7 +17,7 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
   cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
-    display-bus unusable-scale-factor surroundings)
+    display-bus unusable-scale-factor no-fonts surroundings)
 scratch=$(mktemp -d)
 cleanup() {
   stop_weston
@@ -288,7 +288,7 @@ display_bus() {
 unusable_scale_factor() {
   x_session
   local factor lines width height
-  for factor in 0 nan inf 1e9 0.0001; do
+  for factor in 0 nan inf 1e9 0.0001 0.0625 20; do
     width="" height=""
     start_program QT_SCALE_FACTOR="$factor"
     if [ -n "$WINDOW" ]; then
@@ -306,6 +306,26 @@ unusable_scale_factor() {
     [ "$lines" -eq 1 ] && grep -qF "QT_SCALE_FACTOR=\"$factor\" ignored" "$scratch/stderr" ||
       fail "QT_SCALE_FACTOR=$factor: not one line that names the value as ignored"
   done
+  stop_x_session
+}
+
+# --- no font at all: the captions show as empty boxes, and the user is told --
+no_fonts() {
+  x_session
+  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$scratch/no-fonts.conf"
+  start_program FONTCONFIG_FILE="$scratch/no-fonts.conf"
+  if [ -n "$WINDOW" ]; then
+    close_program
+    [ "$CODE" = 0 ] || fail "with no fonts: exit code $CODE after Alt+F4, expected 0"
+  fi
+  local lines
+  lines=$(grep -c 'no font could be found' "$scratch/stderr" || true)
+  echo "with no fonts: $(grep 'no font' "$scratch/stderr" || echo 'nothing said')"
+  [ "$lines" -eq 1 ] || fail "with no fonts: said $lines times that no font could be found, not once"
+  # And with fonts, nothing of the kind.
+  start_program
+  close_program
+  ! grep -q 'no font' "$scratch/stderr" || fail "with fonts: $(grep 'no font' "$scratch/stderr")"
   stop_x_session
 }
 
@@ -376,6 +396,7 @@ for case in "${cases[@]}"; do
     session-bus) session_bus ;;
     display-bus) display_bus ;;
     unusable-scale-factor) unusable_scale_factor ;;
+    no-fonts) no_fonts ;;
     surroundings) surroundings ;;
     *) fail "unknown case $case" ;;
   esac
