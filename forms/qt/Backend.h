@@ -143,20 +143,17 @@ std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 // from autolaunching one. To be called before QApplication is made.
 void KeepSessionBusFromAutolaunching();
 
-// The scale factors Qt is let apply for QT_SCALE_FACTOR: one logical pixel
-// from a sixteenth of a device pixel to sixteen of them. Beyond, windows of
-// ordinary size shrink below a device pixel a control, or grow past the
-// 16-bit coordinates of X11 (a 2048-pixel window at 16 is 32768 pixels);
-// and Qt, given 0, a value past those or one that is not a finite number,
-// shows no window at all and waits for ever.
-inline constexpr double kLeastScaleFactor = 1.0 / 16;
-inline constexpr double kGreatestScaleFactor = 16;
-// The factor `text` sets, if Qt can use it.
-[[nodiscard]] std::optional<double> UsableScaleFactor(std::string_view text);
-// A QT_SCALE_FACTOR that Qt cannot use is removed from the environment, with
-// one line on the standard error stream that names it: the window keeps the
-// screen's own scale. To be called before QApplication is made.
-void IgnoreUnusableScaleFactor();
+// The number `text` holds as Qt reads a scale factor: in the C locale,
+// blanks around it aside; nothing if it holds no finite number.
+[[nodiscard]] std::optional<double> ScaleNumber(std::string_view text);
+// What scales the form in Qt, held to the range of scales real screens have
+// (ScaleRange.h): the density (QT_FONT_DPI, else the X resource Xft.dpi),
+// then QT_SCREEN_SCALE_FACTORS, then QT_SCALE_FACTOR, each on top of those
+// before it. One that Qt cannot use, or that would take the form's scale
+// out of range, is set aside with one line on the standard error stream
+// that names it: Qt draws the window without it. To be called before
+// QApplication is made.
+void HoldScaleSources();
 
 // Held while QApplication is made. Qt's messages meanwhile wait and are
 // passed on when it goes; if no display can be opened, the user reads one
