@@ -116,6 +116,14 @@ start_x_session() {
   }
 }
 
+# none_alive PID...: none of the processes runs.
+none_alive() {
+  local pid
+  for pid; do
+    ! kill -0 "$pid" 2>/dev/null || return 1
+  done
+}
+
 # Ends the session's openbox and Xvfb, once: their process ids are let go
 # of, so that a later call cannot end another process that has come to
 # carry one of them.
@@ -125,6 +133,11 @@ stop_x_session() {
   if [ -n "${pids// /}" ]; then
     # shellcheck disable=SC2086 # one or two ids
     kill $pids 2>/dev/null || true
+    # A window manager may hang on its way out (fluxbox, once its server
+    # has gone): killed outright after a few seconds.
+    # shellcheck disable=SC2086
+    wait_until 5 "the X session's processes ($pids) ending" none_alive $pids ||
+      kill -9 $pids 2>/dev/null || true
     # shellcheck disable=SC2086
     wait $pids 2>/dev/null || true
   fi
