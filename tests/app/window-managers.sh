@@ -5,8 +5,9 @@
 # each, the outer size exactly 186x271 and wholly on the screen; at 2x and
 # 2.5x the outer size as near as Qt's pixels allow, never larger; and a
 # window taller than a small screen (240 dpi on 800x600 and 640x480 on
-# Linux, 192 dpi on 640x480 under wine) made as tall as the work area, its
-# scroll bar showing wherever the client area is shorter than the controls.
+# Linux, 192 and 240 dpi on 640x480 under wine) made as tall as the work
+# area, its scroll bar showing wherever the client area is shorter than
+# the controls.
 #
 # Usage: tests/app/window-managers.sh PROGRAM
 # PROGRAM is the installed executable, or the Windows build's
@@ -189,7 +190,7 @@ tall_screens=("800x600 240" "640x480 240")
 tall_wm=(fluxbox -rc "$HOME/.fluxbox/init")
 if $windows; then
   prepare_wine_prefix "$work/wine" || exit 1
-  tall_screens=("640x480 192")
+  tall_screens=("640x480 192" "640x480 240")
   tall_wm=(openbox --sm-disable)
 fi
 for screen in "${tall_screens[@]}"; do
@@ -198,17 +199,20 @@ for screen in "${tall_screens[@]}"; do
   start_program
   read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
   read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
-  read -r _ _ _ area_height <<<"$(work_area)"
-  echo "on $size at $dpi dpi: outer $left,$top ${width}x${height}, client ${cw}x${ch}, work area height $area_height"
+  read -r _ area_top _ area_height <<<"$(work_area)"
+  echo "on $size at $dpi dpi: outer $left,$top ${width}x${height}, client ${cw}x${ch}," \
+    "work area from $area_top, $area_height high"
   on_work_area "on $size at $dpi dpi" "$left" "$top" "$width" "$height"
-  # As tall as the area, less what Qt's rounded numbers of the area leave
-  # unknown at each edge and a step of the device's rounding, about a
-  # logical pixel each (under wine, less the thinner frame the window
-  # manager draws than Windows counts).
+  # From the area's top to its bottom, less what Qt's rounded numbers of
+  # the area leave unknown at each edge and a step of the device's
+  # rounding, about a logical pixel each. (Under wine the window manager's
+  # frame is thinner than the one Windows counts: the window starts lower,
+  # where Windows puts its client area, and still reaches the bottom.)
   slack=$((3 * dpi / 96 + 1))
-  $windows && slack=12
-  [ $((area_height - height)) -le "$slack" ] ||
-    fail "on $size at $dpi dpi the window is $height high, the work area $area_height"
+  $windows || [ $((top - area_top)) -le "$slack" ] ||
+    fail "on $size at $dpi dpi the window starts at $top, the work area at $area_top"
+  [ $((area_top + area_height - top - height)) -le "$slack" ] ||
+    fail "on $size at $dpi dpi the window ends at $((top + height)), the work area at $((area_top + area_height))"
   # The controls reach 215 logical pixels down: a client area shorter than
   # that shows a vertical scroll bar along its right edge, one at least as
   # tall shows none.
