@@ -161,8 +161,11 @@ if ! $windows; then
 fi
 
 # --- 2x and 2.5x: the frame subtracted in device pixels ---------------------
-# The client area has whole Qt pixels: the outer size may fall short of the
-# design's by less than one of them (an odd frame at 2x), never pass it.
+# The client area has whole Qt pixels, and Qt asks the window manager to
+# keep it so (resize increments of 2 or 3 device pixels at 2x and 2.5x,
+# which openbox honours): the outer size may fall short of the design's by
+# less than one Qt pixel (an odd frame at 2x), never pass it. fluxbox,
+# which ignores the increments, gets it exactly where the frame allows.
 if ! $windows; then
   for wm in "openbox --sm-disable" "fluxbox -rc $HOME/.fluxbox/init"; do
     for dpi in 192 240; do
