@@ -83,8 +83,6 @@ void TForm::SetFont(const TFont& font) {
   }
 }
 
-void TForm::SetAutoScroll(bool autoScroll) { core_->SetAutoScroll(autoScroll); }
-
 TControl* TForm::ActiveControl() const {
   return core_->FocusTarget(forms::detail::TFocusCause::Shown);
 }

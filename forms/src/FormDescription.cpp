@@ -95,7 +95,7 @@ class Lexer {
   }
 
   Token Next() {
-    SkipBlanksAndComments();
+    SkipBlanks();
     Token token;
     token.Position = position_;
     if (offset_ >= text_.size()) {
@@ -113,9 +113,9 @@ class Lexer {
       }
       return token;
     }
-    if (IsDigit(c) || c == '-' || c == '+') {
+    if (IsDigit(c) || c == '-') {
       token.Kind = TokenKind::Integer;
-      if (c == '-' || c == '+') {
+      if (c == '-') {
         token.Text += c;
         Advance(1);
         if (offset_ >= text_.size() || !IsDigit(text_[offset_])) {
@@ -174,19 +174,13 @@ class Lexer {
     position_.Column = 1;
   }
 
-  void SkipBlanksAndComments() {
+  void SkipBlanks() {
     while (offset_ < text_.size()) {
       const char c = text_[offset_];
       if (c == '\n') {
         NewLine();
       } else if (c == ' ' || c == '\t' || c == '\r') {
         Advance(1);
-      } else if (c == '/' && offset_ + 1 < text_.size() && text_[offset_ + 1] == '/') {
-        while (offset_ < text_.size() && text_[offset_] != '\n') {
-          AdvanceCharacter();
-        }
-      } else if (offset_ == 0 && text_.substr(0, 3) == "\xEF\xBB\xBF") {
-        offset_ += 3;  // a byte order mark is not text
       } else {
         return;
       }
@@ -219,16 +213,6 @@ class Lexer {
       }
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
         Fail(position_, "a string must not hold control characters");
-      }
-      if (c == '\\') {
-        const TSourcePosition escape = position_;
-        Advance(1);
-        if (offset_ < text_.size() && (text_[offset_] == '"' || text_[offset_] == '\\')) {
-          token.Text += text_[offset_];
-          Advance(1);
-          continue;
-        }
-        Fail(escape, "unknown escape in string (only \\\" and \\\\ are known)");
       }
       const std::size_t start = offset_;
       const std::size_t length = AdvanceCharacter();
@@ -324,9 +308,8 @@ class Parser {
       case TokenKind::Integer: {
         value.Kind = TPropertyValue::TKind::Integer;
         const std::string& digits = current_.Text;
-        const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
         const auto [end, error] =
-            std::from_chars(first, digits.data() + digits.size(), value.Integer);
+            std::from_chars(digits.data(), digits.data() + digits.size(), value.Integer);
         if (error != std::errc() || end != digits.data() + digits.size()) {
           lexer_.Fail(value.Position, "the number " + digits + " does not fit in 32 bits");
         }

@@ -4,15 +4,27 @@
 #include <memory>
 #include <string>
 
-#include "ClassRegistry.h"
-#include "forms/Control.h"
+#include "forms/Button.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
+#include "forms/Label.h"
 #include "forms/Published.h"
 
 namespace forms::detail {
 
 namespace {
+
+// A new control of the class named `className` on `form`, or nullptr for a
+// class a description may not name.
+std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form) {
+  if (className == "TLabel") {
+    return std::make_unique<TLabel>(form);
+  }
+  if (className == "TButton") {
+    return std::make_unique<TButton>(form);
+  }
+  return nullptr;
+}
 
 void BindObject(TForm& form, const TObjectDescription& object, std::string_view source,
                 const TPublishedBinding& published) {

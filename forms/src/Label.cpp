@@ -1,15 +1,8 @@
 #include "forms/Label.h"
 
-#include "ClassRegistry.h"
 #include "FormCore.h"
 #include "Peers.h"
-#include "PropertyTable.h"
 #include "forms/Form.h"
-#include "forms/FormDescription.h"
-
-namespace {
-const forms::detail::TControlClass labelClass("TLabel", &forms::detail::MakeControl<TLabel>);
-}  // namespace
 
 TLabel::TLabel(TForm& parent) : TControl(parent) {
   std::unique_ptr<forms::detail::LabelPeer> peer =
@@ -18,25 +11,7 @@ TLabel::TLabel(TForm& parent) : TControl(parent) {
   AttachPeer(std::move(peer));
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
-  autoSize_ = autoSize;
-  RequestAdjustSize();
-}
-
 void TLabel::AdjustSize() {
-  // Measured whether or not the label fits itself to it: the label paints
-  // what was measured.
   const forms::detail::TSize size = labelPeer_->MeasureText();
-  if (autoSize_) {
-    SetBounds(Left(), Top(), size.Width, size.Height);
-  }
-}
-
-const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {
-  static const forms::detail::TPropertyTable table =
-      forms::detail::TPropertyTable(&ControlProperties())
-          .Add<TLabel>("AutoSize", [](TLabel& label, const TPropertyValue& value) {
-            label.SetAutoSize(value.AsBoolean());
-          });
-  return table;
+  SetBounds(Left(), Top(), size.Width, size.Height);
 }

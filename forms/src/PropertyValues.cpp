@@ -11,37 +11,20 @@ namespace forms::detail {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TColor>, 12> kColors{{
+constexpr std::array<std::pair<std::string_view, TColor>, 3> kColors{{
     {"clBlack", clBlack},
-    {"clMaroon", clMaroon},
-    {"clGreen", clGreen},
-    {"clNavy", clNavy},
-    {"clGray", clGray},
-    {"clRed", clRed},
-    {"clBlue", clBlue},
-    {"clWhite", clWhite},
     {"clWindowText", clWindowText},
-    {"clWindow", clWindow},
     {"clBtnFace", clBtnFace},
-    {"clBtnText", clBtnText},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontCharset>, 4> kCharsets{{
-    {"ANSI_CHARSET", ANSI_CHARSET},
+constexpr std::array<std::pair<std::string_view, TFontCharset>, 2> kCharsets{{
     {"DEFAULT_CHARSET", DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
-    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
 }};
 
 }  // namespace
 
 TColor ColorFromValue(const TPropertyValue& value) {
-  if (value.Kind == TPropertyValue::TKind::Integer) {
-    if (value.Integer < 0 || value.Integer > 0xFFFFFF) {
-      throw EPropertyValueError("an RGB colour lies between 0 and 16777215");
-    }
-    return value.Integer;
-  }
   const std::string& name = value.AsIdentifier();
   for (const auto& [known, color] : kColors) {
     if (known == name) {
@@ -64,18 +47,13 @@ TFontCharset CharsetFromValue(const TPropertyValue& value) {
 TFontStyles FontStylesFromValue(const TPropertyValue& value) {
   TFontStyles styles;
   for (const std::string& element : value.AsSet()) {
-    bool* flag = element == "fsBold"        ? &styles.Bold
-                 : element == "fsItalic"    ? &styles.Italic
-                 : element == "fsUnderline" ? &styles.Underline
-                 : element == "fsStrikeOut" ? &styles.StrikeOut
-                                            : nullptr;
-    if (flag == nullptr) {
+    if (element != "fsUnderline") {
       throw EPropertyValueError("unknown font style '" + element + "'");
     }
-    if (*flag) {
+    if (styles.Underline) {
       throw EPropertyValueError("font style '" + element + "' is given twice");
     }
-    *flag = true;
+    styles.Underline = true;
   }
   return styles;
 }

@@ -119,13 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "between -1000 and 1000"},
         BindingCase{"FontHeightZero", 15, "    Font.Height = 0", {15, 19}, "is not 0"},
         BindingCase{"NegativeTabOrder", 26, "    TabOrder = -1", {26, 16}, "must not be negative"},
-        BindingCase{"ColourPastRgb", 9, "  Color = 16777216", {9, 11}, "between 0 and 16777215"},
-        BindingCase{"NegativeColour", 9, "  Color = -1", {9, 11}, "between 0 and 16777215"},
-        BindingCase{"FontColourPastRgb",
-                    15,
-                    "    Font.Color = 16777216",
-                    {15, 18},
-                    "between 0 and 16777215"},
+        BindingCase{"ColourAsANumber", 9, "  Color = 0", {9, 11}, "expected an identifier"},
         BindingCase{
             "RightEdgePastTheIntRange", 23, "    Width = 2147483632", {23, 13}, "Left + Width"},
         BindingCase{
@@ -182,9 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"FontHeightMinus1", 15, "    Font.Height = -1"},
                       LimitCase{"FontHeight1", 15, "    Font.Height = 1"},
                       LimitCase{"TabOrderZero", 26, "    TabOrder = 0"},
-                      LimitCase{"ColourWhiteAsRgb", 9, "  Color = 16777215"},
-                      LimitCase{"ColourBlackAsRgb", 9, "  Color = 0"},
-                      LimitCase{"FontColourWhiteAsRgb", 15, "    Font.Color = 16777215"},
                       // The far edges' last accepted values are in
                       // PropertyValuesTest: a control that large costs the
                       // toolkit gigabytes.
@@ -218,17 +209,9 @@ std::unique_ptr<TTestForm> ReadUnscaledWith(int line, std::string_view replaceme
   return form;
 }
 
-TEST(FormReading, ALabelWithoutAutoSizeKeepsItsDesignedSize) {
-  const auto fixed =
-      ReadUnscaledWith(13, "    Top = 60\n    AutoSize = False\n    Width = 7\n    Height = 9");
-  EXPECT_EQ(fixed->lbl->Width(), 7);
-  EXPECT_EQ(fixed->lbl->Height(), 9);
-  fixed->lbl->SetCaption("a much longer caption than before");
-  EXPECT_EQ(fixed->lbl->Width(), 7) << "nor does a new caption resize it";
-  EXPECT_EQ(fixed->lbl->Height(), 9);
-
+TEST(FormReading, ALabelFitsItsCaption) {
   const auto fitted = ReadUnscaledWith(13, "    Top = 60\n    Width = 7\n    Height = 9");
-  EXPECT_GT(fitted->lbl->Width(), 7) << "by default a label fits its caption";
+  EXPECT_GT(fitted->lbl->Width(), 7);
   EXPECT_GT(fitted->lbl->Height(), 9);
 }
 
