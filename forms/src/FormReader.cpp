@@ -27,7 +27,8 @@ std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form)
 }
 
 void BindObject(TForm& form, const TObjectDescription& object, std::string_view source,
-                const TPublishedBinding& published) {
+                const TPublishedBinding& binding) {
+  const TPublishedClass& published = binding.Class;
   const auto fail = [&](TSourcePosition position, const std::string& problem) {
     throw EFormDescriptionError(source, position, problem);
   };
@@ -62,11 +63,11 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
     created->SetName(child.Name);
     TControl& control = form.Own(std::move(created));
 
-    const TPublishedBinding::TField* field = published.FindField(child.Name);
+    const TPublishedClass::TField* field = published.FindField(child.Name);
     if (field == nullptr) {
       fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName());
     }
-    if (!field->Assign(control)) {
+    if (!field->Assign(binding.Instance, control)) {
       fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName() +
                                " does not hold a " + child.ClassName);
     }
@@ -79,12 +80,15 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
       }
       apply(property, "event", child.ClassName, [&] {
         const std::string& handlerName = property.Value.AsIdentifier();
-        const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
+        const TPublishedClass::TMethod* method = published.FindMethod(handlerName);
         if (method == nullptr) {
           fail(property.Value.Position,
                "no published method '" + handlerName + "' in " + published.ClassName());
         }
-        return control.SetPublishedEvent(property.Name, method->Handler);
+        return control.SetPublishedEvent(
+            property.Name, [&form = binding.Instance, call = method->Call](TObject* sender) {
+              call(form, sender);
+            });
       });
     }
 
@@ -106,14 +110,15 @@ std::string DescriptionResourceName(std::string_view className) {
 }
 
 void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
-                     const TPublishedBinding& published) {
+                     const TPublishedBinding& binding) {
+  const TPublishedClass& published = binding.Class;
   if (root.ClassName != published.ClassName()) {
     throw EFormDescriptionError(source, root.Position,
                                 "the description is of class '" + root.ClassName +
                                     "', the form of class '" + published.ClassName() + "'");
   }
   form.SetName(root.Name);
-  BindObject(form, root, source, published);
+  BindObject(form, root, source, binding);
   for (const auto& field : published.Fields()) {
     if (form.FindComponent(field.Name) == nullptr) {
       throw EFormDescriptionError(source, root.Position,
