@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ class QScreen;
 class QWidget;
 
 namespace forms::qt {
+
+// A reply from xcb, which its receiver frees.
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <class T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of the screen's density over 96. The identity with Qt's
@@ -63,9 +71,11 @@ class FrameExtentsRequest {
 
 // Each control of a form lives in its window's client widget and maps its
 // sizes by the window's scale, `scale`, which outlives it and changes when
-// the window goes to a screen of another density.
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
-    QWidget& client, const forms::detail::TToolkitScale& scale);
+// the window goes to a screen of another density. A label paints on the
+// form's colour, `surface`, which outlives it too.
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
+                                                          const forms::detail::TToolkitScale& scale,
+                                                          const TColor& surface);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
 
@@ -74,7 +84,8 @@ std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
 namespace forms::qt {
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Where the process has no session bus, keeps Qt's accessibility bridge
+// Points Qt's accessibility bridge at the session bus the process has, or
+// the one kept on its X display, and where there is none keeps the bridge
 // from autolaunching one. To be called before QApplication is made.
 void KeepSessionBusFromAutolaunching();
 

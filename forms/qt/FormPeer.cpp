@@ -70,11 +70,7 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetCaption(const std::string& utf8) override { window_->setWindowTitle(ToQString(utf8)); }
 
-  void SetColor(TColor color) override {
-    QPalette palette = window_->viewport()->palette();
-    palette.setColor(QPalette::Window, ToQColor(color));
-    window_->viewport()->setPalette(palette);
-  }
+  void SetColor(TColor color) override { window_->SetColor(color); }
 
   void SetFont(const TFont& font) override { window_->SetFormFont(font); }
 
@@ -135,7 +131,7 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
 
   std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
-    return CreateLabelPeer(window_->Client(), window_->Scale());
+    return CreateLabelPeer(window_->Client(), window_->Scale(), window_->Surface());
   }
 
   std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {

@@ -82,10 +82,13 @@ FormWindow::FormWindow(TForm& form)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
   setVerticalScrollBar(new ScrollBar(Qt::Vertical));
-  client_->setAutoFillBackground(false);
   // The area grows with every press; only what that uncovers is painted.
   client_->setAttribute(Qt::WA_StaticContents);
   setWidget(client_);  // the scroll area owns it from here on
+  // The viewport alone paints the form's colour, under the controls as
+  // around them (setWidget has the client fill its own background, in
+  // whatever palette a theme leaves it).
+  client_->setAutoFillBackground(false);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
   // The keyboard belongs to the controls that can take it: neither the
@@ -178,6 +181,13 @@ TRect FormWindow::OuterBounds() const {
 void FormWindow::SetFormFont(const TFont& font) {
   font_ = font;
   setFont(ToQFont(font_, scale_));
+}
+
+void FormWindow::SetColor(TColor color) {
+  surface_ = color;
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  viewport()->setPalette(palette);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {

@@ -34,6 +34,9 @@ class FormWindow final : public QScrollArea {
   // Shows the bars the model says, at its positions, over its extent.
   void Apply(const forms::detail::TScrollModel& model);
   [[nodiscard]] QWidget& Client() const { return *client_; }
+  // The form's colour, painted behind the controls.
+  [[nodiscard]] const TColor& Surface() const { return surface_; }
+  void SetColor(TColor color);
 
   // Before the window is shown: it follows its screen's density from here,
   // and takes the client size its frame leaves, where the window manager
@@ -80,6 +83,7 @@ class FormWindow final : public QScrollArea {
   std::optional<QSize> carriedOver_;
   TFont font_;
   forms::detail::TRect outer_;
+  TColor surface_ = clBtnFace;
   bool frameUnknown_ = true;
   // Asked when the window is made, answered when it first shows.
   std::optional<FrameExtentsRequest> frameRequest_;

@@ -26,12 +26,6 @@
 namespace forms::qt {
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // How long the window manager has to answer. openbox answers within a
 // millisecond; one that is busy does not hold the window back for long.
 constexpr std::chrono::milliseconds kAnswerTime{100};
@@ -45,7 +39,7 @@ constexpr std::array<const char*, kAtomCount> kAtomNames{
 // the window has them.
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window,
                                     xcb_atom_t extents) {
-  const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
       nullptr));
   if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
@@ -60,7 +54,7 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t w
 
 bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
               xcb_atom_t wanted) {
-  const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
       nullptr));
   if (reply == nullptr || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
@@ -87,7 +81,7 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
   }
   std::array<xcb_atom_t, kAtomCount> atoms{};
   for (std::size_t i = 0; i < kAtomCount; ++i) {
-    const Reply<xcb_intern_atom_reply_t> reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, cookies[i], nullptr));
     if (reply == nullptr) {
       return;

@@ -1,12 +1,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include "Backend.h"
+#include "Contrast.h"
 #include "GrowingLine.h"
 
 namespace forms::qt {
@@ -27,9 +27,12 @@ QString Piece(std::u16string_view piece) {
 // A line of text that paints from its run cache rather than laying out its
 // whole text on every paint. Its text is the only copy the toolkit holds:
 // screen readers read it through the accessible interface below.
+//
+// It paints on the form's colour, `surface`, and holds its own colour
+// itself: a change of theme may give every widget a palette of its own.
 class Label final : public QWidget {
  public:
-  explicit Label(QWidget* parent) : QWidget(parent) {
+  Label(QWidget* parent, const TColor& surface) : QWidget(parent), surface_(surface) {
     // A label that grows repaints only what its growth uncovers.
     setAttribute(Qt::WA_StaticContents);
   }
@@ -38,9 +41,11 @@ class Label final : public QWidget {
 
   void AppendToLine(const QString& text) { line_.Append(View(text)); }
 
-  void SetLineFont(const QFont& font) {
+  void SetLineFont(const QFont& font, QColor colour) {
     setFont(font);
+    colour_ = colour;
     line_.Forget();
+    update();
   }
 
   // Measures what changed since the last call, and repaints what the
@@ -68,11 +73,10 @@ class Label final : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
-    // The caption's own colour while it reads well on the form, otherwise
-    // the scheme's text colour for windows.
-    painter.setPen(ReadableColor(palette().color(QPalette::WindowText),
-                                 palette().color(QPalette::Window),
-                                 QApplication::palette().color(QPalette::WindowText)));
+    // The caption's own colour while it reads well on the colour painted
+    // behind it, otherwise the scheme's text colour for that surface.
+    painter.setPen(ReadableColor(colour_, ToQColor(surface_),
+                                 ToQColor(forms::detail::SystemTextColorOn(surface_))));
     const qreal baseline = QFontMetricsF(font()).ascent();
     line_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
                          [&](std::u16string_view piece, double x) {
@@ -82,6 +86,8 @@ class Label final : public QWidget {
 
  private:
   Line line_;
+  const TColor& surface_;
+  QColor colour_ = Qt::black;
 };
 
 // What a screen reader is told of a label: static text, its line.
@@ -106,8 +112,8 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObje
 
 class LabelPeer final : public forms::detail::LabelPeer {
  public:
-  LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale)
-      : label_(std::make_unique<Label>(&client)), scale_(scale) {
+  LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
+      : label_(std::make_unique<Label>(&client, surface)), scale_(scale) {
     static const bool factoryInstalled = [] {
       QAccessible::installFactory(&AccessibleLabelFactory);
       return true;
@@ -136,10 +142,7 @@ class LabelPeer final : public forms::detail::LabelPeer {
   }
 
   void SetFont(const TFont& font) override {
-    label_->SetLineFont(ToQFont(font, scale_));
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(font.Color));
-    label_->setPalette(palette);
+    label_->SetLineFont(ToQFont(font, scale_), ToQColor(font.Color));
   }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
@@ -160,9 +163,10 @@ class LabelPeer final : public forms::detail::LabelPeer {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(
-    QWidget& client, const forms::detail::TToolkitScale& scale) {
-  return std::make_unique<LabelPeer>(client, scale);
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
+                                                          const forms::detail::TToolkitScale& scale,
+                                                          const TColor& surface) {
+  return std::make_unique<LabelPeer>(client, scale, surface);
 }
 
 }  // namespace forms::qt

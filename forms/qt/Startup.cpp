@@ -1,8 +1,11 @@
-// What the Qt back end does before and while QApplication comes up: keep
-// Qt's accessibility bridge from starting a session bus of its own, set
+// What the Qt back end does before and while QApplication comes up: find
+// the session bus for Qt's accessibility bridge without starting one, set
 // aside a scale factor Qt cannot use, and turn Qt's account of a display it
 // cannot open into one line.
 
+#include <pwd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,15 +96,75 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
   held->push_back({type, QByteArray(context.category), text});
 }
 
+// This machine's D-Bus id, as libdbus reads it.
+std::string MachineId() {
+  for (const char* const path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+    std::string id;
+    if (std::ifstream file(path); std::getline(file, id) && !id.empty()) {
+      return id;
+    }
+  }
+  return "";
+}
+
+// The address of the session bus that dbus-launch keeps on the X display
+// of DISPLAY, as libdbus finds it before it would autolaunch one: the
+// _DBUS_SESSION_BUS_ADDRESS property of the window that owns the selection
+// _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>. Empty where there is
+// none.
+std::string SessionBusOnXDisplay() {
+  const passwd* const user = getpwuid(getuid());
+  const std::string machine = MachineId();
+  if (Environment("DISPLAY").empty() || user == nullptr || machine.empty()) {
+    return "";
+  }
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) {
+    return "";
+  }
+  // Atoms only looked up: where dbus-launch has made none, none is made.
+  const auto atom = [&](const std::string& name) -> xcb_atom_t {
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection.get(),
+        xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  const xcb_atom_t selection =
+      atom("_DBUS_SESSION_BUS_SELECTION_" + std::string(user->pw_name) + "_" + machine);
+  const xcb_atom_t address = atom("_DBUS_SESSION_BUS_ADDRESS");
+  if (selection == XCB_ATOM_NONE || address == XCB_ATOM_NONE) {
+    return "";
+  }
+  const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+      connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr));
+  if (owner == nullptr || owner->owner == XCB_WINDOW_NONE) {
+    return "";
+  }
+  const XcbReply<xcb_get_property_reply_t> value(xcb_get_property_reply(
+      connection.get(),
+      xcb_get_property(connection.get(), 0, owner->owner, address, XCB_ATOM_STRING, 0, 1024),
+      nullptr));
+  if (value == nullptr || value->type != XCB_ATOM_STRING || value->format != 8) {
+    return "";
+  }
+  // The property may end in the string's terminating zero.
+  std::string text(static_cast<const char*>(xcb_get_property_value(value.get())),
+                   static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
+  return text.substr(0, text.find('\0'));
+}
+
 }  // namespace
 
 void KeepSessionBusFromAutolaunching() {
   // Without a session bus libdbus would autolaunch one for Qt's
   // accessibility bridge: a dbus-daemon that outlives the program, and
-  // ~/.dbus written into HOME. Where there is none, the bridge is pointed
-  // at an address where nothing answers; a bus named by the environment or
-  // at its standard place in XDG_RUNTIME_DIR is used as it stands, so that
-  // screen readers reach the program.
+  // ~/.dbus written into HOME. A bus named by the environment, at its
+  // standard place in XDG_RUNTIME_DIR or kept on the X display by
+  // dbus-launch is joined, so that screen readers reach the program; where
+  // there is none, the bridge is pointed at an address where nothing
+  // answers.
   if (!Environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
     return;
   }
@@ -110,7 +174,9 @@ void KeepSessionBusFromAutolaunching() {
       std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error)) {
     return;
   }
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
+  const std::string on_display = SessionBusOnXDisplay();
+  setenv("DBUS_SESSION_BUS_ADDRESS",
+         on_display.empty() ? "unix:path=/dev/null" : on_display.c_str(), 1);
 }
 
 std::optional<double> UsableScaleFactor(std::string_view text) {

@@ -26,4 +26,10 @@ inline constexpr double kReadableContrast = 4.5;
 // which a style may derive from the scheme's.
 [[nodiscard]] TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText);
 
+// The system colour meant for text on the system colour `surface`: the
+// button text on the button face, the window text on anything else.
+[[nodiscard]] constexpr TColor SystemTextColorOn(TColor surface) {
+  return surface == clBtnFace ? clBtnText : clWindowText;
+}
+
 }  // namespace forms::detail

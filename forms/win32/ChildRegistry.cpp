@@ -40,7 +40,7 @@ ChildRegistry::Child& ChildRegistry::Find(HWND handle, const char* message) {
 }
 
 bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
-                            COLORREF backgroundColor, LRESULT& result) {
+                            COLORREF backgroundColor, COLORREF schemeText, LRESULT& result) {
   switch (message) {
     case WM_COMMAND: {
       // Menus and accelerators send no window; the form has neither.
@@ -62,11 +62,10 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
       const Child& child = Find(reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
       const auto dc = reinterpret_cast<HDC>(wParam);
       // The control's own colour while it reads well on the form,
-      // otherwise the scheme's text colour for windows.
+      // otherwise the scheme's text colour for the form's surface.
       SetTextColor(dc, static_cast<COLORREF>(forms::detail::ReadableTextColor(
                            static_cast<TColor>(child.Control->TextColor()),
-                           static_cast<TColor>(backgroundColor),
-                           static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT)))));
+                           static_cast<TColor>(backgroundColor), static_cast<TColor>(schemeText))));
       SetBkColor(dc, backgroundColor);
       result = reinterpret_cast<LRESULT>(background);
       return true;

@@ -22,11 +22,12 @@ class ChildRegistry {
   void Unregister(HWND child) noexcept;
 
   // Hands a notification that a child sent its parent (WM_COMMAND,
-  // WM_DRAWITEM, WM_CTLCOLORSTATIC) to its control. False for other
-  // messages. A notification from a window that is not registered is an
-  // error of the layer and throws std::logic_error.
+  // WM_DRAWITEM, WM_CTLCOLORSTATIC) to its control, a static's text on the
+  // form's `background` of `backgroundColor`, for which the scheme's text
+  // colour is `schemeText`. False for other messages. A notification from a window that is not
+  // registered is an error of the layer and throws std::logic_error.
   bool Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
-               COLORREF backgroundColor, LRESULT& result);
+               COLORREF backgroundColor, COLORREF schemeText, LRESULT& result);
 
   // Places a child at `bounds` (logical pixels) in the scrollable area,
   // `scale` mapping them to the device's, `scroll` being the scroll position

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "Contrast.h"
 #include "EventDelivery.h"
 #include "Focus.h"
 #include "MessageGuard.h"
@@ -40,6 +41,10 @@ void FormBrush::Set(TColor color) {
     owned_.reset(CreateSolidBrush(ToColorRef(color)));
     handle_ = owned_.get();
   }
+}
+
+COLORREF FormBrush::TextColor() const {
+  return ToColorRef(forms::detail::SystemTextColorOn(color_));
 }
 
 FormWindow::FormWindow(TForm& form) : form_(form), core_(forms::detail::CoreOf(form)) {
@@ -183,7 +188,8 @@ void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT forwarded = 0;
-  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(), forwarded)) {
+  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(),
+                        brush_.TextColor(), forwarded)) {
     return forwarded;
   }
   switch (message) {

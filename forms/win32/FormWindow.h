@@ -29,6 +29,8 @@ class FormBrush {
 
   [[nodiscard]] HBRUSH Handle() const { return handle_; }
   [[nodiscard]] COLORREF Color() const { return ToColorRef(color_); }
+  // The scheme's colour for text on it.
+  [[nodiscard]] COLORREF TextColor() const;
 
  private:
   TColor color_ = clBtnFace;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program on the desktops users have, beyond the reference
 # one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
-# a dark and (Linux) a mid-grey colour scheme, the keyboard after Tab, clicks
+# a dark and (Linux) a mid-grey colour scheme and one changed while the
+# program runs, the keyboard after Tab, clicks
 # and minimising, and (Linux) Qt's own scaling settings at 144 dpi, a screen
 # of 72 dpi and Wayland.
 #
@@ -403,6 +404,67 @@ if ! $windows; then
     awk -v r="${pair#*:}" 'BEGIN { exit !(r >= 4.5) }' ||
       fail "under a mid-grey scheme ${pair%%:*} reads at ${pair#*:}:1, below 4.5:1"
   done
+  close_program
+fi
+
+# --- a colour scheme changed while the program runs --------------------------
+# qt6ct reads its configuration again when the file is replaced by a
+# rename, as its own dialog saves it. After each change the whole client
+# area shows the new button face, between the controls as beside them, and
+# the labels read on it; also after a press and after minimising.
+if ! $windows; then
+  desktop_session 1920x1080 96
+  mkdir -p "$work/config/qt6ct"
+  use_scheme() {
+    printf '[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/%s.conf\ncustom_palette=true\nstyle=Fusion\n' \
+      "$1" >"$work/config/qt6ct/qt6ct.conf.new"
+    mv "$work/config/qt6ct/qt6ct.conf.new" "$work/config/qt6ct/qt6ct.conf"
+  }
+  # The scheme's button face, the second of its active colours, as
+  # "red,green,blue".
+  face_of() {
+    local rgb
+    rgb=$(sed -n 's/^active_colors=[^,]*, *#ff\([0-9a-fA-F]\{6\}\).*/\1/p' \
+      "/usr/share/qt6ct/colors/$1.conf")
+    echo "$((16#${rgb:0:2})),$((16#${rgb:2:2})),$((16#${rgb:4:2}))"
+  }
+  pixel_at() {
+    import -window root -crop "1x1+$1+$2" +repage "$work/pixel.png"
+    convert "$work/pixel.png" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
+  }
+  background_is() { [ "$(pixel_at "${beside[@]}")" = "$1" ]; }
+  use_scheme darker
+  XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
+  read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
+  xdotool mousemove --sync $((cx + 84)) $((cy + 36)) click 1
+  # Right of the first label, inside the area the controls cover; and below
+  # the last label, beside it.
+  inside=($((cx + 130)) $((cy + 100)))
+  beside=($((cx + 170)) $((cy + 240)))
+  for scheme in airy darker airy; do
+    use_scheme "$scheme"
+    face=$(face_of "$scheme")
+    wait_until 30 "the window's background turning $scheme's button face ($face)" \
+      background_is "$face" ||
+      fail "switched to $scheme: the background is $(pixel_at "${beside[@]}"), not $face"
+    if [ "$scheme" = darker ]; then
+      xdotool windowminimize --sync "$WINDOW"
+      xdotool windowactivate --sync "$WINDOW"
+      sleep 0.5
+    fi
+    import -window root -crop "${cw}x${ch}+${cx}+${cy}" +repage "$work/scheme-$scheme.png"
+    between=$(pixel_at "${inside[@]}")
+    [ "$between" = "$face" ] ||
+      fail "switched to $scheme: between the controls $between, beside them $face"
+    ratio=$(contrast_in $((cx + 16)) $((cy + 72)) 85 23)
+    echo "switched to $scheme: background $face beside the controls, $between between them;" \
+      "\"1 способ:20\" at $ratio:1"
+    awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' ||
+      fail "switched to $scheme: the label reads at $ratio:1, below 4.5:1"
+  done
+  if [ -n "${SCREENSHOT_DIR:-}" ]; then
+    cp "$work"/scheme-*.png "$SCREENSHOT_DIR"/
+  fi
   close_program
 fi
 

@@ -5,8 +5,8 @@
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
 # CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
-# nothing-left-behind, session-bus, unusable-scale-factor and surroundings;
-# all of them when none is given.
+# nothing-left-behind, session-bus, display-bus, unusable-scale-factor and
+# surroundings; all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e-preamble.sh
@@ -17,11 +17,12 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
   cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
-    unusable-scale-factor surroundings)
+    display-bus unusable-scale-factor surroundings)
 scratch=$(mktemp -d)
 cleanup() {
   stop_weston
   stop_x_session
+  [ -z "${ACCESSIBILITY_PID:-}" ] || kill "$ACCESSIBILITY_PID" 2>/dev/null || true
   [ -z "${BUS_PID:-}" ] || kill "$BUS_PID" 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -218,6 +219,43 @@ session_bus() {
   BUS_PID=
 }
 
+# --- a session bus known only from the X display (dbus-launch's): joined, so
+# that a screen reader lists the program; the program starts nothing -------
+display_bus() {
+  local home="$scratch/display-bus-home" runtime="$scratch/display-bus-runtime" read left
+  mkdir -m 700 "$home" "$runtime"
+  x_session
+  # dbus-launch keeps the address on the display and writes a file into
+  # its own HOME, not the program's.
+  eval "$(env -u DBUS_SESSION_BUS_ADDRESS HOME="$scratch" dbus-launch --exit-with-x11 --sh-syntax)"
+  BUS_PID=$DBUS_SESSION_BUS_PID
+  export DBUS_SESSION_BUS_ADDRESS
+  /usr/libexec/at-spi-bus-launcher >/dev/null 2>&1 </dev/null &
+  ACCESSIBILITY_PID=$!
+  if wait_until 10 "AT-SPI's bus launcher on dbus-launch's bus" \
+    /usr/bin/python3 "$here/accessible-texts.py" --enable; then
+    start_program -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$runtime"
+    # The bridge registers the window once the program has started up.
+    wait_until 10 "AT-SPI listing the window \"$title\"" \
+      /usr/bin/python3 "$here/accessible-texts.py" "$title" || true
+    read=$(timeout 30 /usr/bin/python3 "$here/accessible-texts.py" "$title" 2>&1 || true)
+    echo "a bus known from the X display: AT-SPI reads the labels as [$(tr '\n' ' ' <<<"$read")]"
+    [ "$read" = $'1 способ:\n2 способ:\n3 способ:\nВсего:' ] ||
+      fail "with a bus known only from the X display, AT-SPI does not list the program: $read"
+    close_program
+    [ "$CODE" = 0 ] || fail "with a bus known from the X display: exit code $CODE after Alt+F4"
+    left=$(find "$home" "$runtime" -mindepth 1 | head -n 5)
+    [ -z "$left" ] || fail "with a bus known from the X display, the program left files behind: $left"
+  else
+    fail "AT-SPI could not be started on dbus-launch's bus"
+  fi
+  kill "$ACCESSIBILITY_PID" "$BUS_PID" 2>/dev/null || true
+  wait "$ACCESSIBILITY_PID" 2>/dev/null || true
+  ACCESSIBILITY_PID="" BUS_PID=""
+  unset DBUS_SESSION_BUS_ADDRESS
+  stop_x_session
+}
+
 # --- a scale factor Qt cannot use: one line names it, the screen's scale holds --
 unusable_scale_factor() {
   x_session
@@ -310,6 +348,7 @@ for case in "${cases[@]}"; do
     no-display) no_display ;;
     nothing-left-behind) nothing_left_behind ;;
     session-bus) session_bus ;;
+    display-bus) display_bus ;;
     unusable-scale-factor) unusable_scale_factor ;;
     surroundings) surroundings ;;
     *) fail "unknown case $case" ;;

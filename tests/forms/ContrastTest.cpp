@@ -85,4 +85,17 @@ TEST_P(ReadableText, KeepsTheFixedColourOnlyWhileItIsReadable) {
 INSTANTIATE_TEST_SUITE_P(Choices, ReadableText, ::testing::ValuesIn(kChoices),
                          test_support::ByWhat());
 
+TEST(SystemTextColour, IsTheOneMeantForTheSurface) {
+  const struct {
+    TColor surface;
+    TColor text;
+  } cases[] = {
+      {clBtnFace, clBtnText},    {clWindow, clWindowText}, {clWindowText, clWindowText},
+      {clBtnText, clWindowText}, {clWhite, clWindowText},  {clBlack, clWindowText},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(forms::detail::SystemTextColorOn(c.surface), c.text) << std::hex << c.surface;
+  }
+}
+
 }  // namespace

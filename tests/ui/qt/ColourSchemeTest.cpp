@@ -76,6 +76,10 @@ TEST(ColourSchemes, TextReadsWellOnLightDarkAndHighContrastSchemes) {
       {"dark", QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEE), QColor(0x3C, 0x3C, 0x3C),
        QColor(0xEE, 0xEE, 0xEE), false},
       {"high contrast", Qt::black, Qt::white, Qt::black, Qt::yellow, false},
+      // The form is painted in the button face: its labels take the button
+      // text, not the window text meant for the light windows.
+      {"dark buttons, light windows", QColor(0xF0, 0xF0, 0xF0), Qt::black, QColor(0x30, 0x30, 0x30),
+       QColor(0xF0, 0xF0, 0xF0), false},
   };
   Application->Initialize();  // the toolkit, before its palette is set
   for (const SchemeCase& c : cases) {
@@ -144,14 +148,37 @@ TPaintedText PaintedText(const TControl& control) {
   return text;
 }
 
-// The form's background, right of the button and below the labels.
-QRgb Background(const TForm& form) {
-  if (QScrollArea* area = test_driver::WindowOf(form)) {
-    const QImage picture = area->viewport()->grab().toImage();
-    return picture.pixel(picture.width() - 8, picture.height() - 8) | 0xFF000000U;
+// The pixels of the form's client area, outside its controls, that do not
+// show `colour`: the background right of the button and below the labels,
+// and the one between and beside the controls alike.
+int PixelsNotOfColour(const TForm& form, QRgb colour) {
+  QScrollArea* area = test_driver::WindowOf(form);
+  if (area == nullptr) {
+    ADD_FAILURE() << "no window shows for " << form.Name();
+    return -1;
   }
-  ADD_FAILURE() << "no window shows for " << form.Name();
-  return 0;
+  QImage picture = area->viewport()->grab().toImage();
+  for (const TControl* control : form.Controls()) {
+    if (QWidget* widget = test_driver::WidgetOf(*control)) {
+      const QRect place(widget->mapTo(area->viewport(), QPoint()), widget->size());
+      const QRect device(place.topLeft() * picture.devicePixelRatio(),
+                         place.size() * picture.devicePixelRatio());
+      for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
+          if (picture.valid(x, y)) {
+            picture.setPixel(x, y, colour);
+          }
+        }
+      }
+    }
+  }
+  int others = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      others += (picture.pixel(x, y) | 0xFF000000U) != (colour | 0xFF000000U) ? 1 : 0;
+    }
+  }
+  return others;
 }
 
 class SchemeChange : public ::testing::Test {
@@ -167,6 +194,22 @@ class SchemeChange : public ::testing::Test {
   // another one in the desktop's settings.
   static void Switch(const QPalette& scheme) {
     QApplication::setPalette(scheme);
+    test_driver::Settle();
+  }
+
+  // The theme changes as qt6ct changes it: the application's palette, then
+  // a theme change told to each widget, windows first, each of which comes
+  // out of it with the new palette as its own.
+  static void SwitchTheme(const QPalette& scheme) {
+    QApplication::setPalette(scheme);
+    QWidgetList widgets = QApplication::allWidgets();
+    std::stable_partition(widgets.begin(), widgets.end(),
+                          [](const QWidget* widget) { return widget->isWindow(); });
+    for (QWidget* widget : widgets) {
+      QEvent change(QEvent::ThemeChange);
+      QApplication::sendEvent(widget, &change);
+      widget->setPalette(scheme);
+    }
     test_driver::Settle();
   }
 };
@@ -209,6 +252,9 @@ TEST_F(SchemeChange, TheBackgroundAndTextFollowASchemeChangedWhileTheWindowIsOpe
       Scheme(QColor(0xEF, 0xEF, 0xEF), Qt::black, QColor(0xEF, 0xEF, 0xEF), Qt::black);
   const QPalette dark = Scheme(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEE),
                                QColor(0x3C, 0x3C, 0x3C), QColor(0xEE, 0xEE, 0xEE));
+  // Black reads on it: the controls keep their own black, not the navy.
+  const QPalette navy = Scheme(QColor(0xEF, 0xEF, 0xEF), QColor(0x00, 0x00, 0x80),
+                               QColor(0xEF, 0xEF, 0xEF), QColor(0x00, 0x00, 0x80));
   Switch(light);
   const auto form = std::make_unique<TForm1>(nullptr);
   form->Show();
@@ -220,12 +266,15 @@ TEST_F(SchemeChange, TheBackgroundAndTextFollowASchemeChangedWhileTheWindowIsOpe
     const char* what;
     const QPalette& scheme;
     bool black;
+    void (*change)(const QPalette&);
   };
-  for (const auto& [what, scheme, black] :
-       {Step{"dark", dark, false}, Step{"light again", light, true},
-        Step{"dark again", dark, false}}) {
-    Switch(scheme);
-    EXPECT_EQ(Background(*form), scheme.color(QPalette::Button).rgb()) << what;
+  for (const auto& [what, scheme, black, change] :
+       {Step{"dark", dark, false, Switch}, Step{"light again", light, true, Switch},
+        Step{"dark again", dark, false, Switch},
+        Step{"navy on light, a theme", navy, true, SwitchTheme},
+        Step{"dark theme", dark, false, SwitchTheme}}) {
+    change(scheme);
+    EXPECT_EQ(PixelsNotOfColour(*form, scheme.color(QPalette::Button).rgb()), 0) << what;
     for (const TControl* control :
          {static_cast<const TControl*>(form->lbl1), static_cast<const TControl*>(form->lbl4),
           static_cast<const TControl*>(form->btn1)}) {

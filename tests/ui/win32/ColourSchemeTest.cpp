@@ -11,11 +11,12 @@ namespace win32_test {
 namespace {
 
 // A high-contrast scheme: a black face with white text. The labels' own
-// black would vanish on it; they take the scheme's text colour instead.
+// black would vanish on it; they take the scheme's text colour for the
+// face instead.
 class HighContrastScheme : public MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
+    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)};
     const COLORREF scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
     SetSysColors(2, kElements.data(), scheme);
     MainWindowTest::SetUp();
@@ -27,7 +28,7 @@ class HighContrastScheme : public MainWindowTest {
   }
 
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT};
   std::array<COLORREF, 2> saved_{};
 };
 
@@ -53,18 +54,19 @@ TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
 class SchemeChangedWhileOpen : public MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
+    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
+              GetSysColor(COLOR_WINDOWTEXT)};
     MainWindowTest::SetUp();
   }
 
   void TearDown() override {
     MainWindowTest::TearDown();
-    SetSysColors(2, kElements.data(), saved_.data());
+    SetSysColors(3, kElements.data(), saved_.data());
   }
 
-  void Switch(COLORREF face, COLORREF text) const {
-    const COLORREF scheme[] = {face, text};
-    SetSysColors(2, kElements.data(), scheme);
+  void Switch(COLORREF face, COLORREF text, COLORREF windowText) const {
+    const COLORREF scheme[] = {face, text, windowText};
+    SetSysColors(3, kElements.data(), scheme);
     // Windows broadcasts the change itself; the window must also cope with
     // it being told again.
     SendMessageW(Window(), WM_SYSCOLORCHANGE, 0, 0);
@@ -85,8 +87,8 @@ class SchemeChangedWhileOpen : public MainWindowTest {
   }
 
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
-  std::array<COLORREF, 2> saved_{};
+  static constexpr std::array<int, 3> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOWTEXT};
+  std::array<COLORREF, 3> saved_{};
 };
 
 // A pixel's colour as BitBlt gives it (BGR in memory) in COLORREF order.
@@ -98,18 +100,23 @@ TEST_F(SchemeChangedWhileOpen, TheFaceIsRepaintedAndTheLabelsTextFollows) {
   struct Step {
     const char* what;
     COLORREF face;
+    // The scheme's text on the face, and in windows.
     COLORREF text;
+    COLORREF windowText;
     // The labels' own black reads on the face.
     bool black;
   };
   const Step steps[] = {
-      {"high contrast", RGB(0, 0, 0), RGB(255, 255, 255), false},
-      {"mid grey", RGB(0x70, 0x70, 0x70), RGB(255, 255, 255), false},
-      {"light", RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), true},
-      {"dark", RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE), false},
+      {"high contrast", RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), false},
+      {"mid grey", RGB(0x70, 0x70, 0x70), RGB(255, 255, 255), RGB(255, 255, 255), false},
+      {"light", RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), RGB(0, 0, 0), true},
+      {"dark", RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE), RGB(0xEE, 0xEE, 0xEE), false},
+      // Text meant for the light windows would not read on the face.
+      {"dark buttons, light windows", RGB(0x30, 0x30, 0x30), RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0),
+       false},
   };
   for (const Step& step : steps) {
-    Switch(step.face, step.text);
+    Switch(step.face, step.text, step.windowText);
     EXPECT_EQ(FromPixel(Background()), step.face) << step.what;
     // The ink that stands out from the face most is the text drawn on it.
     double best = 1.0;

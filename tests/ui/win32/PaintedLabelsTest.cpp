@@ -130,8 +130,8 @@ TEST_F(MainWindowTest, EveryLabelShowsThePartOfItsCaptionInViewWhenScrolled) {
 TEST_F(MainWindowTest, EveryLabelShowsItsWholeCaptionAfterAChangeOfColourScheme) {
   const std::array<Label, 4> labels = Labels();
   PressKey(VK_RETURN);
-  constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
-  const std::array<COLORREF, 2> saved = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOWTEXT)};
+  constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT};
+  const std::array<COLORREF, 2> saved = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)};
   const std::array<std::array<COLORREF, 2>, 4> schemes = {{
       {RGB(0, 0, 0), RGB(255, 255, 255)},
       {RGB(0x70, 0x70, 0x70), RGB(255, 255, 255)},
