@@ -53,6 +53,10 @@ QColor ToQColor(TColor color) {
     switch (SystemColorIndex(color)) {
       case SystemColorIndex(clBtnFace):
         return palette.color(QPalette::Button);
+      case SystemColorIndex(clBtnText):
+        return palette.color(QPalette::ButtonText);
+      case SystemColorIndex(clWindow):
+        return palette.color(QPalette::Base);
       case SystemColorIndex(clWindowText):
         return palette.color(QPalette::WindowText);
       default:

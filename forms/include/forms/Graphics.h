@@ -15,7 +15,9 @@ inline constexpr TColor kSystemColor = static_cast<TColor>(0x80000000U);
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clWindowText = colors::kSystemColor | 8;
+inline constexpr TColor clWindow = colors::kSystemColor | 5;
 inline constexpr TColor clBtnFace = colors::kSystemColor | 15;
+inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 
 [[nodiscard]] constexpr bool IsSystemColor(TColor color) {
   return (static_cast<std::uint32_t>(color) & 0x80000000U) != 0;
