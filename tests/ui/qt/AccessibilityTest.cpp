@@ -31,7 +31,8 @@ TEST(Accessibility, EveryControlIsReadWithItsRoleAndCurrentText) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->role(), QAccessible::Button);
   EXPECT_EQ(button->text(QAccessible::Name).toStdString(), "Выполнить");
-  EXPECT_TRUE(button->state().focused || button->state().focusable);
+  EXPECT_TRUE(button->state().focusable);
+  EXPECT_TRUE(button->state().focused) << "the shown form gives its button the keyboard focus";
 
   for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
     QAccessibleInterface* text = AccessibleAt(*label);
