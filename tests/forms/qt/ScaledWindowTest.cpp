@@ -1,0 +1,286 @@
+// The form's window in Qt's pixels where they are not logical ones: Qt's
+// scaling off on a dense screen (the layer scales by 1.25 or 1.5), or Qt's
+// ratio rounded past the density (the layer shrinks by 0.75). What Qt is
+// handed and what it shows must be the form's logical numbers at the
+// screen's scale: the scroll bars' ranges, steps and positions, the fonts,
+// the controls' edges, a label's width, and what a label repaints as it
+// grows. The registrations name each screen by its density
+// ("Screen144dpi"); with two screens every check is made again after a move
+// to the other, as when the user drags the window to another monitor.
+
+#include <QAbstractSlider>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+#include "EventDelivery.h"
+#include "TestForm.h"
+#include "Widgets.h"
+
+namespace {
+
+using test_driver::WidgetOf;
+using test_driver::WindowOf;
+
+int ScreenDensity(const QScreen& screen) {
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("(\\d+)dpi$")).match(screen.name());
+  return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// Qt's pixels to a logical one: what Qt's own ratio leaves of the density
+// over 96.
+double FactorOn(const QScreen& screen) {
+  return ScreenDensity(screen) / 96.0 / screen.devicePixelRatio();
+}
+
+int ToQt(double logical, double factor) { return static_cast<int>(std::lround(logical * factor)); }
+
+// A control's rectangle in Qt's pixels: its edges mapped.
+QRect EdgesToQt(const TControl& control, double factor) {
+  const int left = ToQt(control.Left(), factor);
+  const int top = ToQt(control.Top(), factor);
+  return {left, top, ToQt(control.Left() + control.Width(), factor) - left,
+          ToQt(control.Top() + control.Height(), factor) - top};
+}
+
+// Runs `check` with the window on each of the run's screens in turn, the
+// one it opened on first.
+template <class Check>
+void OnEveryScreen(QScrollArea& window, const Check& check) {
+  std::vector<QScreen*> screens{window.screen()};
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != screens.front()) {
+      screens.push_back(screen);
+    }
+  }
+  for (QScreen* screen : screens) {
+    if (screen != window.screen()) {
+      window.windowHandle()->setScreen(screen);
+      window.move(screen->geometry().topLeft() + QPoint(40, 40));
+      test_driver::Settle();
+      ASSERT_EQ(window.screen(), screen);
+    }
+    SCOPED_TRACE("on " + screen->name().toStdString() + " at Qt's ratio " +
+                 std::to_string(screen->devicePixelRatio()));
+    check(FactorOn(*screen));
+  }
+}
+
+class ScaledWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Read(kTestFormDescription);
+    form.Show();
+    test_driver::Settle();
+    window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(ScreenDensity(*window->screen()), 0)
+        << "the run's screens are not named by their density";
+  }
+
+  void SetCaption(const std::string& caption) {
+    forms::detail::DispatchEvent(&form, [&] { form.lbl->SetCaption(caption); });
+    test_driver::Settle();
+  }
+
+  TTestForm form;
+  QScrollArea* window = nullptr;
+};
+
+TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
+  // A label of its designed size (none), which a move to another screen
+  // leaves as it is; the window smaller than the 153 x 60 the controls
+  // cover: both bars show.
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(17, "    AutoSize = False"));
+  form.SetBounds(form.Left(), form.Top(), 60, 60);
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  OnEveryScreen(*window, [&](double factor) {
+    for (const bool horizontal : {true, false}) {
+      SCOPED_TRACE(horizontal ? "horizontally" : "vertically");
+      TControlScrollBar& logical = horizontal ? form.HorzScrollBar() : form.VertScrollBar();
+      QScrollBar* bar = horizontal ? window->horizontalScrollBar() : window->verticalScrollBar();
+      ASSERT_TRUE(logical.IsScrollBarVisible());
+      ASSERT_TRUE(bar->isVisible());
+      const QSize client = window->widget()->size();
+      EXPECT_EQ(horizontal ? client.width() : client.height(), ToQt(logical.Range(), factor))
+          << "the area the controls cover";
+      EXPECT_EQ(bar->singleStep(), ToQt(8, factor));
+
+      logical.SetPosition(0);
+      test_driver::Settle();
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      test_driver::Settle();
+      EXPECT_EQ(logical.Position(), 8) << "a click on the bar's arrow scrolls a line";
+      for (const int position : {5, 13}) {
+        logical.SetPosition(position);
+        test_driver::Settle();
+        EXPECT_EQ(bar->value(), ToQt(position, factor)) << "the form scrolled to " << position;
+      }
+      for (const int value : {7, 11}) {
+        bar->setValue(value);
+        test_driver::Settle();
+        EXPECT_EQ(logical.Position(), ToQt(value, 1 / factor)) << "the bar dragged to " << value;
+        EXPECT_EQ(bar->value(), value) << "the bar moved from where it was dragged";
+      }
+
+      logical.SetPosition(logical.Range());
+      test_driver::Settle();
+      EXPECT_EQ(bar->value(), bar->maximum()) << "the form is at its end, the bar is not";
+      const int end = logical.Position();
+      bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      test_driver::Settle();
+      EXPECT_EQ(logical.Position(), end) << "an arrow scrolled past the end";
+      logical.SetPosition(0);
+      test_driver::Settle();
+      EXPECT_EQ(bar->value(), bar->minimum());
+    }
+  });
+}
+
+TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
+  OnEveryScreen(*window, [&](double factor) {
+    const QWidget* label = WidgetOf(*form.lbl);
+    const QWidget* button = WidgetOf(*form.btn);
+    // Font heights of -21 and -11 logical pixels; halves round away from 0.
+    EXPECT_EQ(label->font().pixelSize(), ToQt(21, factor)) << "the label's own font";
+    EXPECT_EQ(button->font().pixelSize(), ToQt(11, factor)) << "the form's font on its button";
+    EXPECT_EQ(window->font().pixelSize(), ToQt(11, factor)) << "the form's font";
+    EXPECT_EQ(button->geometry(), EdgesToQt(*form.btn, factor));
+    EXPECT_EQ(label->geometry(), EdgesToQt(*form.lbl, factor));
+    // One line of the label's font, to the nearest pixel, in Qt's pixels
+    // and then in logical ones.
+    const double line = QFontMetricsF(label->font()).height();
+    EXPECT_EQ(form.lbl->Height(), ToQt(std::round(line), 1 / factor));
+  });
+}
+
+TEST_F(ScaledWindow, ALabelIsTheWholeLogicalWidthThatHoldsItsText) {
+  OnEveryScreen(*window, [&](double factor) {
+    int roundedUp = 0;
+    for (const char* caption :
+         {"Метка", "1 способ:20", "2 способ:20", "Всего:70", "ii", "W", "Проверка", "0123456789"}) {
+      SetCaption(caption);
+      const double width =
+          QFontMetricsF(WidgetOf(*form.lbl)->font()).horizontalAdvance(QString::fromUtf8(caption)) /
+          factor;
+      EXPECT_GE(form.lbl->Width(), width - 1e-6) << caption;
+      EXPECT_LT(form.lbl->Width() - 1, width) << caption;
+      const double fraction = width - std::floor(width);
+      roundedUp += fraction > 0.02 && fraction < 0.48 ? 1 : 0;
+    }
+    EXPECT_GT(roundedUp, 0) << "no caption tells rounding up from rounding to the nearest";
+  });
+}
+
+// The window as last painted into its backing store.
+QImage OnScreen(QScrollArea& window, const QRect& inViewport) {
+  const QPoint at = window.viewport()->mapTo(&window, inViewport.topLeft());
+  return window.windowHandle()
+      ->screen()
+      ->grabWindow(window.winId(), at.x(), at.y(), inViewport.width(), inViewport.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The same, once the whole window is painted afresh.
+QImage Fresh(QScrollArea& window, const QRect& inViewport) {
+  window.viewport()->repaint();
+  return OnScreen(window, inViewport);
+}
+
+// Where two pictures differ, in words; empty where they do not.
+std::string Difference(const QImage& shown, const QImage& fresh) {
+  if (shown.size() != fresh.size()) {
+    return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
+           " and " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
+  }
+  for (int x = 0; x < shown.width(); ++x) {
+    for (int y = 0; y < shown.height(); ++y) {
+      if (shown.pixel(x, y) != fresh.pixel(x, y)) {
+        return "column " + std::to_string(x) + " of " + std::to_string(shown.width()) + ", row " +
+               std::to_string(y);
+      }
+    }
+  }
+  return "";
+}
+
+// A label that grows repaints only what its growth changed: after every
+// append what shows is what a paint of the whole window would show, its
+// last pixel column included.
+TEST_F(ScaledWindow, AGrowingLabelShowsWhatAFreshPaintShows) {
+  form.SetBounds(form.Left(), form.Top(), 700, 200);
+  test_driver::Settle();
+  OnEveryScreen(*window, [&](double) {
+    SetCaption("Метка");
+    for (int append = 1; append <= 16; ++append) {
+      SetCaption(form.lbl->Caption() + (append % 3 == 0 ? "W" : std::to_string(append % 10)));
+      const QWidget* label = WidgetOf(*form.lbl);
+      const QRect shown =
+          QRect(label->mapTo(window->viewport(), QPoint()), label->size().grownBy({0, 0, 2, 0}))
+              .intersected(window->viewport()->rect());
+      const QImage painted = OnScreen(*window, shown);
+      ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
+          << "after append " << append << ", \"" << form.lbl->Caption() << "\"";
+    }
+  });
+}
+
+// A screen of 1367 x 769 device pixels at Qt's ratio of 1.25 or 1.5: Qt's
+// own numbers of it are rounded (1094 x 615, 911 x 513), and only what
+// surely lies on it may hold the window. The test form, 300 x 200 and
+// designed far past the screen's corner, opens at its far edges.
+struct FractionalCase {
+  double ratio;
+  test_driver::TRectangle device;
+};
+
+const FractionalCase kFractionalCases[] = {
+    // 1094 at 1.25 is 1367 or 1368 device pixels: surely 1367, the screen's
+    // width. 991 + 375 = 1366, as 794 would land on 993. Down, 615 is
+    // surely 769, and 415 lands on 519, 519 + 250 = 769.
+    {1.25, {991, 519, 375, 250}},
+    // 911 at 1.5 is 1366 or 1367: surely 1366. 610 lands on 915,
+    // 915 + 450 = 1365, as 611 would land on 917. Down, 513 is surely 769
+    // (or 770); 312 lands on 468, 468 + 300 = 768, as 313 would on 470.
+    {1.5, {915, 468, 450, 300}},
+};
+
+TEST(FractionalRatio, TheWindowOpensWithinWhatSurelyIsTheScreen) {
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  form.SetBounds(3000, 3000, 300, 200);
+  form.Show();
+  test_driver::Settle();
+  const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
+  const FractionalCase* expected = nullptr;
+  for (const FractionalCase& c : kFractionalCases) {
+    expected = c.ratio == ratio ? &c : expected;
+  }
+  ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
+  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
+  EXPECT_EQ(outer.Left, expected->device.Left);
+  EXPECT_EQ(outer.Top, expected->device.Top);
+  EXPECT_EQ(outer.Width, expected->device.Width);
+  EXPECT_EQ(outer.Height, expected->device.Height);
+}
+
+}  // namespace
