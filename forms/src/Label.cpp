@@ -2,7 +2,9 @@
 
 #include "FormCore.h"
 #include "Peers.h"
+#include "PropertyTable.h"
 #include "forms/Form.h"
+#include "forms/FormDescription.h"
 
 TLabel::TLabel(TForm& parent) : TControl(parent) {
   std::unique_ptr<forms::detail::LabelPeer> peer =
@@ -11,7 +13,25 @@ TLabel::TLabel(TForm& parent) : TControl(parent) {
   AttachPeer(std::move(peer));
 }
 
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  RequestAdjustSize();
+}
+
 void TLabel::AdjustSize() {
+  // Measured whether or not the label fits itself to it: the label paints
+  // what was measured.
   const forms::detail::TSize size = labelPeer_->MeasureText();
-  SetBounds(Left(), Top(), size.Width, size.Height);
+  if (autoSize_) {
+    SetBounds(Left(), Top(), size.Width, size.Height);
+  }
+}
+
+const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {
+  static const forms::detail::TPropertyTable table =
+      forms::detail::TPropertyTable(&ControlProperties())
+          .Add<TLabel>("AutoSize", [](TLabel& label, const TPropertyValue& value) {
+            label.SetAutoSize(value.AsBoolean());
+          });
+  return table;
 }

@@ -209,9 +209,17 @@ std::unique_ptr<TTestForm> ReadUnscaledWith(int line, std::string_view replaceme
   return form;
 }
 
-TEST(FormReading, ALabelFitsItsCaption) {
+TEST(FormReading, ALabelWithoutAutoSizeKeepsItsDesignedSize) {
+  const auto fixed =
+      ReadUnscaledWith(13, "    Top = 60\n    AutoSize = False\n    Width = 7\n    Height = 9");
+  EXPECT_EQ(fixed->lbl->Width(), 7);
+  EXPECT_EQ(fixed->lbl->Height(), 9);
+  fixed->lbl->SetCaption("a much longer caption than before");
+  EXPECT_EQ(fixed->lbl->Width(), 7) << "nor does a new caption resize it";
+  EXPECT_EQ(fixed->lbl->Height(), 9);
+
   const auto fitted = ReadUnscaledWith(13, "    Top = 60\n    Width = 7\n    Height = 9");
-  EXPECT_GT(fitted->lbl->Width(), 7);
+  EXPECT_GT(fitted->lbl->Width(), 7) << "by default a label fits its caption";
   EXPECT_GT(fitted->lbl->Height(), 9);
 }
 
