@@ -13,7 +13,9 @@
 #   - the packages: Debian's own and CPack's, lintian-clean, installed and
 #     purged by piuparts on a minimal Debian 12, their metadata composed
 #     into a software centre's catalogue; the Windows zip;
-#   - the start-up comparison with a minimal Qt window (figures, no verdict).
+#   - the start-up comparison with two yardsticks, a minimal Qt window and
+#     the program's window written directly in Qt: times, memory and
+#     instructions (figures, no verdict).
 # It runs the same whatever the caller's locale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
