@@ -1,8 +1,6 @@
 #include "ChildRegistry.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 #include "Contrast.h"
 
@@ -17,11 +15,6 @@ constexpr LONG kNativeReach = 30000;
 }  // namespace
 
 void ChildRegistry::Register(HWND child, ChildControl& control) {
-  const bool known = std::any_of(children_.begin(), children_.end(),
-                                 [child](const Child& entry) { return entry.Handle == child; });
-  if (known) {
-    throw std::logic_error("a child window was registered twice");
-  }
   children_.push_back({child, &control, {}});
 }
 
@@ -29,14 +22,9 @@ void ChildRegistry::Unregister(HWND child) noexcept {
   std::erase_if(children_, [child](const Child& entry) { return entry.Handle == child; });
 }
 
-ChildRegistry::Child& ChildRegistry::Find(HWND handle, const char* message) {
-  const auto found = std::find_if(children_.begin(), children_.end(),
-                                  [handle](const Child& entry) { return entry.Handle == handle; });
-  if (found == children_.end()) {
-    throw std::logic_error(std::string("the form got ") + message +
-                           " from a window that is none of its controls");
-  }
-  return *found;
+ChildRegistry::Child* ChildRegistry::Find(HWND handle) {
+  const auto found = std::ranges::find(children_, handle, &Child::Handle);
+  return found != children_.end() ? &*found : nullptr;
 }
 
 bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
@@ -44,22 +32,30 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
   switch (message) {
     case WM_COMMAND: {
       // Menus and accelerators send no window; the form has neither.
-      const auto sender = reinterpret_cast<HWND>(lParam);
+      Child* const sender = Find(reinterpret_cast<HWND>(lParam));
       if (sender == nullptr) {
         return false;
       }
-      Find(sender, "WM_COMMAND").Control->Command(HIWORD(wParam));
+      sender->Control->Command(HIWORD(wParam));
       result = 0;
       return true;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      Find(item->hwndItem, "WM_DRAWITEM").Control->Draw(*item);
+      Child* const sender = Find(item->hwndItem);
+      if (sender == nullptr) {
+        return false;
+      }
+      sender->Control->Draw(*item);
       result = TRUE;
       return true;
     }
     case WM_CTLCOLORSTATIC: {
-      const Child& child = Find(reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
+      const Child* const sender = Find(reinterpret_cast<HWND>(lParam));
+      if (sender == nullptr) {
+        return false;
+      }
+      const Child& child = *sender;
       const auto dc = reinterpret_cast<HDC>(wParam);
       // The control's own colour while it reads well on the form,
       // otherwise the scheme's text colour for the form's surface.
@@ -77,9 +73,10 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
 
 void ChildRegistry::Place(HWND child, const forms::detail::TRect& bounds, const DpiScale& scale,
                           POINT scroll, const RECT& client) {
-  Child& entry = Find(child, "a placement");
-  entry.Bounds = bounds;
-  Place(entry, scale, scroll, client);
+  if (Child* const entry = Find(child)) {
+    entry->Bounds = bounds;
+    Place(*entry, scale, scroll, client);
+  }
 }
 
 void ChildRegistry::PlaceAll(const DpiScale& scale, POINT scroll, const RECT& client) {
