@@ -13,6 +13,8 @@ set_linux=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt's platform accessibility, which the tests turn on as a screen reader does.
+  qt6-base-private-dev
 )
 set_fonts=(fonts-liberation2 fontconfig)
 set_x_session=(xvfb xauth openbox xdotool x11-utils)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the 32-bit Windows program, runs its tests under wine in an X
-# session of its own (Xvfb under openbox; the tests in the build tree's own
-# wine prefix, tests/app/wine-run.sh), installs it, checks the executable
+# Cross-builds the 32-bit Windows program, runs its tests under wine side by
+# side, each program in an X session (Xvfb under openbox) and a wine prefix
+# of its own (tests/app/wine-group.sh), installs it, checks the executable
 # (32-bit, windowed, Windows' own DLLs only, stripped, with its resources
 # and version) and drives the installed optimization.exe end to end
 # (tests/app/end-to-end.sh, tests/app/desktops.sh, each in a prefix of its
@@ -34,7 +34,11 @@ echo "X session on $DISPLAY"
 
 # --- Build and test under wine. --------------------------------------------
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake --workflow --preset windows-i686
+cmake --preset windows-i686
+cmake --build --preset windows-i686
+# Each test program runs in an X session and a wine prefix of its own: side
+# by side, on every core.
+ctest --preset windows-i686 -j "$(nproc)"
 
 prefix="$work/install"
 cmake --install build/windows-i686 --prefix "$prefix"

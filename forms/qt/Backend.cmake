@@ -3,6 +3,8 @@
 target_link_libraries(optimization_forms PRIVATE Qt6::Widgets)
 # Beside the peers that every back end has: the form's window.
 target_sources(optimization_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FormWindow.cpp)
+# What screen readers are told of a form's window.
+target_sources(optimization_forms PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AccessibleWindow.cpp)
 # The window manager's frame asked for before the window maps, on X11.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)

@@ -2,8 +2,10 @@
 
 // Shared by the Qt back end's files; nothing outside forms/qt includes it.
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -19,6 +21,8 @@
 #include "ToolkitScale.h"
 #include "forms/Graphics.h"
 
+class QAccessibleInterface;
+class QObject;
 class QScreen;
 class QWidget;
 
@@ -78,6 +82,23 @@ std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
                                                           const TColor& surface);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
+
+// The form's controls on `client` in the order the screen reads: by rows
+// from the top, each row from the left. Screen readers walk them so.
+[[nodiscard]] QList<QWidget*> InReadingOrder(const QWidget& client);
+// Lets Qt's accessibility ask `factory` for the interfaces of the objects
+// it knows; once, however often called.
+template <QAccessible::InterfaceFactory factory>
+void InstallAccessibleFactory() {
+  static const bool installed = (QAccessible::installFactory(factory), true);
+  (void)installed;
+}
+// What a screen reader is told of a form's window (AccessibleWindow.cpp).
+[[nodiscard]] QAccessibleInterface* AccessibleWindowFactory(const QString& className,
+                                                            QObject* object);
+// After a press: where Qt can announce to screen readers, one announcement
+// reading the labels on `client` whose text changed, from `source`.
+void AnnounceChangedLabels(const QWidget& client, QObject& source);
 
 }  // namespace forms::qt
 

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -134,15 +136,72 @@ class PushButton final : public QPushButton {
   bool applying_ = false;
 };
 
+// What a screen reader is told of a button: a push button named by its
+// caption, with a Press action, whose parent is the form's window.
+class AccessibleButton final : public QAccessibleWidget {
+ public:
+  explicit AccessibleButton(PushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(widget()->window());
+  }
+
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button().isDown();
+    return state;
+  }
+
+  // The caption without its mnemonic marks: '&' before a character, which
+  // a doubled '&' shows as itself.
+  [[nodiscard]] QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name) {
+      return QAccessibleWidget::text(kind);
+    }
+    QString name = Button().text();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+      if (name[i] == u'&') {
+        name.remove(i, 1);
+      }
+    }
+    return name;
+  }
+
+  [[nodiscard]] QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      Button().animateClick();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+ private:
+  [[nodiscard]] PushButton& Button() const { return *static_cast<PushButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleButtonFactory(const QString& /*className*/, QObject* object) {
+  if (auto* button = dynamic_cast<PushButton*>(object)) {
+    return new AccessibleButton(button);  // Qt's accessibility cache owns it
+  }
+  return nullptr;
+}
+
 class ButtonPeer final : public forms::detail::ButtonPeer {
  public:
   ButtonPeer(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
       : button_(std::make_unique<PushButton>(&client)), scale_(scale) {
+    InstallAccessibleFactory<&AccessibleButtonFactory>();
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
-    // Mouse and keyboard both end in clicked(), and from there in Click().
-    QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [&button] {
+    // Mouse, keyboard and a screen reader's Press all end in clicked(), and
+    // from there in Click(); a screen reader then hears what it changed.
+    QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [this, &button, &client] {
       forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
+      AnnounceChangedLabels(client, *button_);
     });
     // A child shows with its window. Shown now, before it has bounds, it
     // would size itself to its hint, and measure its text in a font it

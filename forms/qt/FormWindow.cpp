@@ -76,6 +76,7 @@ FormWindow::FormWindow(TForm& form)
       client_(new QWidget),
       scale_(ScaleOn(screen())),
       ratio_(ScreenRatio()) {
+  InstallAccessibleFactory<&AccessibleWindowFactory>();
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -270,8 +271,12 @@ bool FormWindow::event(QEvent* event) {
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
+  setAttribute(Qt::WA_KeyboardFocusChange);
   FocusFollows(next ? forms::detail::TFocusCause::TabForward
                     : forms::detail::TFocusCause::TabBackward);
+  if (QWidget* focused = focusWidget()) {
+    focused->update();
+  }
   return true;
 }
 

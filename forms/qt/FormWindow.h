@@ -57,7 +57,8 @@ class FormWindow final : public QScrollArea {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets.
+  // window's own widgets; from then on the window shows where the focus is,
+  // as Qt's own Tab makes it do.
   bool focusNextPrevChild(bool next) override;
 
  private:

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 #include "Backend.h"
 #include "Contrast.h"
 #include "GrowingLine.h"
@@ -37,12 +40,25 @@ class Label final : public QWidget {
     setAttribute(Qt::WA_StaticContents);
   }
 
-  void SetLine(const QString& text) { line_.Replace(std::u16string(View(text))); }
+  void SetLine(const QString& text) {
+    line_.Replace(std::u16string(View(text)));
+    changed_ = true;
+  }
 
-  void AppendToLine(const QString& text) { line_.Append(View(text)); }
+  void AppendToLine(const QString& text) {
+    line_.Append(View(text));
+    changed_ = true;
+  }
+
+  // Whether the line changed since this was last asked.
+  [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
 
   void SetLineFont(const QFont& font, QColor colour) {
     setFont(font);
+    // The font's greatest overhang, its combining marks' (some half an em),
+    // also holds what kerning moves a letter back, and an italic's stroke.
+    const QFontMetricsF metrics(font);
+    inkReach_ = -std::min({0.0, metrics.minLeftBearing(), metrics.minRightBearing()});
     colour_ = colour;
     line_.Forget();
     update();
@@ -54,7 +70,8 @@ class Label final : public QWidget {
     using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
     const Line::Repaint repaint = line_.MeasureChanges(
-        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); });
+        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); },
+        inkReach_);
     if (repaint.What == Extent::Whole) {
       update();
     } else if (repaint.What == Extent::Span) {
@@ -62,6 +79,8 @@ class Label final : public QWidget {
     }
     return line_.Width();
   }
+
+  [[nodiscard]] std::size_t Length() const { return line_.Line().size(); }
 
   [[nodiscard]] QString Text() const {
     const std::u16string& line = line_.Line();
@@ -86,21 +105,95 @@ class Label final : public QWidget {
 
  private:
   Line line_;
+  double inkReach_ = 0;
   const TColor& surface_;
   QColor colour_ = Qt::black;
+  bool changed_ = false;
 };
 
-// What a screen reader is told of a label: static text, its line.
-class AccessibleLabel final : public QAccessibleWidget {
+// What a screen reader is told of a label: static text, read-only, whose
+// name and text are its line, and whose parent is the form's window.
+class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
-  [[nodiscard]] QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) {
-      return static_cast<const Label*>(widget())->Text();
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) {
+      return static_cast<QAccessibleTextInterface*>(this);
     }
-    return QAccessibleWidget::text(kind);
+    return QAccessibleWidget::interface_cast(type);
   }
+
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(widget()->window());
+  }
+
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+  }
+
+  [[nodiscard]] QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? Line() : QAccessibleWidget::text(kind);
+  }
+
+  // The line as text to walk by character, word or line. It has no caret
+  // and cannot be selected.
+  [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+    return Line().mid(startOffset, endOffset - startOffset);
+  }
+  [[nodiscard]] int characterCount() const override { return static_cast<int>(Line().size()); }
+  [[nodiscard]] QRect characterRect(int offset) const override {
+    const QString line = Line();
+    if (offset < 0 || offset >= line.size()) {
+      return {};
+    }
+    const QFontMetricsF metrics(widget()->font());
+    const qreal left = metrics.horizontalAdvance(line.left(offset));
+    const QRectF rect(left, 0, metrics.horizontalAdvance(line.mid(offset, 1)), metrics.height());
+    return rect.toAlignedRect().translated(widget()->mapToGlobal(QPoint(0, 0)));
+  }
+  [[nodiscard]] int offsetAtPoint(const QPoint& point) const override {
+    const QString line = Line();
+    const qreal x = widget()->mapFromGlobal(point).x();
+    const QFontMetricsF metrics(widget()->font());
+    if (x < 0 || x >= metrics.horizontalAdvance(line)) {
+      return -1;
+    }
+    // The last offset whose character starts at or before x.
+    qsizetype low = 0;
+    qsizetype high = line.size() - 1;
+    while (low < high) {
+      const qsizetype middle = (low + high + 1) / 2;
+      if (metrics.horizontalAdvance(line.left(middle)) <= x) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return static_cast<int>(low);
+  }
+  [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
+                                   int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+  [[nodiscard]] int cursorPosition() const override { return 0; }
+  void setCursorPosition(int /*position*/) override {}
+  [[nodiscard]] int selectionCount() const override { return 0; }
+  void selection(int /*index*/, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+  void removeSelection(int /*index*/) override {}
+  void setSelection(int /*index*/, int /*startOffset*/, int /*endOffset*/) override {}
+  void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+
+ private:
+  [[nodiscard]] QString Line() const { return static_cast<const Label*>(widget())->Text(); }
 };
 
 QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObject* object) {
@@ -114,11 +207,7 @@ class LabelPeer final : public forms::detail::LabelPeer {
  public:
   LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
       : label_(std::make_unique<Label>(&client, surface)), scale_(scale) {
-    static const bool factoryInstalled = [] {
-      QAccessible::installFactory(&AccessibleLabelFactory);
-      return true;
-    }();
-    (void)factoryInstalled;
+    InstallAccessibleFactory<&AccessibleLabelFactory>();
     label_->setFocusPolicy(Qt::NoFocus);
     // A child shows with its window (see the button's peer).
     if (client.isVisible()) {
@@ -132,13 +221,23 @@ class LabelPeer final : public forms::detail::LabelPeer {
   }
 
   void SetText(std::string_view utf8) override {
-    label_->SetLine(ToQString(utf8));
-    NameChanged();
+    const QString text = ToQString(utf8);
+    if (!QAccessible::isActive()) {
+      label_->SetLine(text);
+      return;
+    }
+    const QString before = label_->Text();
+    label_->SetLine(text);
+    QAccessibleTextUpdateEvent event(label_.get(), 0, before, text);
+    Changed(event);
   }
 
   void AppendText(std::string_view utf8) override {
-    label_->AppendToLine(ToQString(utf8));
-    NameChanged();
+    const QString text = ToQString(utf8);
+    const auto end = static_cast<int>(label_->Length());
+    label_->AppendToLine(text);
+    QAccessibleTextInsertEvent event(label_.get(), end, text);
+    Changed(event);
   }
 
   void SetFont(const TFont& font) override {
@@ -151,10 +250,12 @@ class LabelPeer final : public forms::detail::LabelPeer {
   }
 
  private:
-  // A screen reader reads the new text as it reads a native label's.
-  void NameChanged() {
-    QAccessibleEvent event(label_.get(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+  // A screen reader reads the new text as it reads a native label's: the
+  // text changed, and with it the name.
+  void Changed(QAccessibleEvent& textEvent) {
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleEvent nameEvent(label_.get(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameEvent);
   }
 
   std::unique_ptr<Label> label_;
@@ -162,6 +263,24 @@ class LabelPeer final : public forms::detail::LabelPeer {
 };
 
 }  // namespace
+
+void AnnounceChangedLabels([[maybe_unused]] const QWidget& client,
+                           [[maybe_unused]] QObject& source) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QStringList lines;
+  for (QWidget* child : InReadingOrder(client)) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label != nullptr && label->TakeChanged() && QAccessible::isActive()) {
+      lines << label->Text();
+    }
+  }
+  if (!lines.isEmpty()) {
+    QAccessibleAnnouncementEvent event(&source, lines.join(u". "));
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+  }
+#endif
+}
 
 std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
                                                           const forms::detail::TToolkitScale& scale,

@@ -29,6 +29,25 @@ prepare_wine_prefix() {
     'Liberation Serif'
 }
 
+# made_wine_prefix DIRECTORY: uses the prefix in DIRECTORY, made the first
+# time it is needed. Runs side by side share it: one of them makes it, the
+# others wait for it, each wait bounded.
+made_wine_prefix() {
+  local prefix=$1
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  timeout 600 flock 9 || { echo "the wine prefix $prefix stayed locked for 600 s" >&2; return 1; }
+  if [ ! -e "$prefix/.made" ]; then
+    rm -rf "$prefix"
+    prepare_wine_prefix "$prefix" >&2 || return 1
+    touch "$prefix/.made"
+  else
+    use_wine_prefix "$prefix"
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
 # set_wine_registry KEY NAME TYPE DATA: sets one value in the prefix's
 # registry and waits until wine has written it (no server may be kept
 # running meanwhile). Bounded; fails naming what did not finish.

@@ -13,19 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$1
 shift
 
-mkdir -p "$(dirname "$prefix")"
-# Tests run side by side: one of them makes the prefix, the others wait.
-exec 9>"$prefix.lock"
-timeout 600 flock 9 || { echo "wine-run.sh: the prefix $prefix stayed locked for 600 s" >&2; exit 1; }
-if [ ! -e "$prefix/.made" ]; then
-  rm -rf "$prefix"
-  prepare_wine_prefix "$prefix" >&2 || exit 1
-  touch "$prefix/.made"
-else
-  use_wine_prefix "$prefix"
-fi
-flock -u 9
-exec 9>&-
+made_wine_prefix "$prefix" || exit 1
 
 start_wine_services 30 >/dev/null 2>&1 </dev/null || {
   echo "wine-run.sh: wine's services did not start in $prefix" >&2

@@ -224,24 +224,49 @@ std::string Difference(const QImage& shown, const QImage& fresh) {
 }
 
 // A label that grows repaints only what its growth changed: after every
-// append what shows is what a paint of the whole window would show, its
-// last pixel column included.
-TEST_F(ScaledWindow, AGrowingLabelShowsWhatAFreshPaintShows) {
-  form.SetBounds(form.Left(), form.Top(), 700, 200);
-  test_driver::Settle();
-  OnEveryScreen(*window, [&](double) {
-    SetCaption("Метка");
-    for (int append = 1; append <= 16; ++append) {
-      SetCaption(form.lbl->Caption() + (append % 3 == 0 ? "W" : std::to_string(append % 10)));
-      const QWidget* label = WidgetOf(*form.lbl);
-      const QRect shown =
-          QRect(label->mapTo(window->viewport(), QPoint()), label->size().grownBy({0, 0, 2, 0}))
-              .intersected(window->viewport()->rect());
-      const QImage painted = OnScreen(*window, shown);
-      ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
-          << "after append " << append << ", \"" << form.lbl->Caption() << "\"";
-    }
-  });
+// append what shows is what a paint of the whole window would show. A
+// label of a fixed width does not grow: only the repainted span shows the
+// new text, and an italic letter reaches past its advance, a kerned one
+// back over the letter before it.
+struct GrowingCase {
+  const char* what;
+  int line;  // of the test form's description, replaced by `replacement`
+  const char* replacement;
+};
+
+const GrowingCase kGrowingCases[] = {
+    {"auto-sized", 18, "    ParentFont = False"},
+    {"of a fixed width, in italics", 18,
+     "    ParentFont = False\n    AutoSize = False\n    Width = 600\n    Height = 40\n"
+     "    Font.Style = [fsItalic]"},
+};
+
+TEST(ScaledWindowRepaint, AGrowingLabelShowsWhatAFreshPaintShows) {
+  for (const GrowingCase& c : kGrowingCases) {
+    SCOPED_TRACE(c.what);
+    TTestForm form;
+    form.Read(TestFormDescriptionWith(c.line, c.replacement));
+    form.SetBounds(form.Left(), form.Top(), 700, 200);
+    form.Show();
+    test_driver::Settle();
+    QScrollArea* const window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    OnEveryScreen(*window, [&](double) {
+      form.lbl->SetCaption("Метка");
+      for (const char* appended : {"1", "f", "A", "V", "W", "f", "7", "T", "o", "y", ".", "f"}) {
+        forms::detail::DispatchEvent(&form,
+                                     [&] { form.lbl->SetCaption(form.lbl->Caption() + appended); });
+        test_driver::Settle();
+        const QWidget* label = WidgetOf(*form.lbl);
+        const QRect shown =
+            QRect(label->mapTo(window->viewport(), QPoint()), label->size().grownBy({0, 0, 2, 0}))
+                .intersected(window->viewport()->rect());
+        const QImage painted = OnScreen(*window, shown);
+        ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
+            << "after \"" << form.lbl->Caption() << "\"";
+      }
+    });
+  }
 }
 
 // A screen of 1367 x 769 device pixels at Qt's ratio of 1.25 or 1.5: Qt's

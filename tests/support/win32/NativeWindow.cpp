@@ -249,6 +249,14 @@ int AverageCharacterWidth(HWND control) {
   });
 }
 
+int LineHeight(HWND control) {
+  return WithFontOf(control, [](HDC dc) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return static_cast<int>(metrics.tmHeight);
+  });
+}
+
 void Pump(std::chrono::milliseconds duration) {
   const auto end = std::chrono::steady_clock::now() + duration;
   do {

@@ -74,6 +74,8 @@ struct Ink {
 // font's average character width.
 [[nodiscard]] int TextWidth(HWND control, const std::wstring& text);
 [[nodiscard]] int AverageCharacterWidth(HWND control);
+// The height of a line in `control`'s font.
+[[nodiscard]] int LineHeight(HWND control);
 
 // Dispatches this thread's messages for a while, so that what was posted
 // has arrived and the window manager has answered.

@@ -16,20 +16,12 @@ namespace {
 class HighContrastScheme : public MainWindowTest {
  protected:
   void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)};
-    const COLORREF scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
-    SetSysColors(2, kElements.data(), scheme);
+    SchemeColours::Set(RGB(0, 0, 0), RGB(255, 255, 255));
     MainWindowTest::SetUp();
   }
 
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    SetSysColors(2, kElements.data(), saved_.data());
-  }
-
  private:
-  static constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT};
-  std::array<COLORREF, 2> saved_{};
+  SchemeColours scheme_;
 };
 
 TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
@@ -53,20 +45,8 @@ TEST_F(HighContrastScheme, LabelsAreDrawnInTheSchemesTextColour) {
 // in the new colours and readable on them, and back again.
 class SchemeChangedWhileOpen : public MainWindowTest {
  protected:
-  void SetUp() override {
-    saved_ = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT),
-              GetSysColor(COLOR_WINDOWTEXT)};
-    MainWindowTest::SetUp();
-  }
-
-  void TearDown() override {
-    MainWindowTest::TearDown();
-    SetSysColors(3, kElements.data(), saved_.data());
-  }
-
   void Switch(COLORREF face, COLORREF text, COLORREF windowText) const {
-    const COLORREF scheme[] = {face, text, windowText};
-    SetSysColors(3, kElements.data(), scheme);
+    SchemeColours::Set(face, text, windowText);
     // Windows broadcasts the change itself; the window must also cope with
     // it being told again.
     SendMessageW(Window(), WM_SYSCOLORCHANGE, 0, 0);
@@ -87,8 +67,7 @@ class SchemeChangedWhileOpen : public MainWindowTest {
   }
 
  private:
-  static constexpr std::array<int, 3> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOWTEXT};
-  std::array<COLORREF, 3> saved_{};
+  SchemeColours scheme_;
 };
 
 // A pixel's colour as BitBlt gives it (BGR in memory) in COLORREF order.

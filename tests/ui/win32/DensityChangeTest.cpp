@@ -1,38 +1,74 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "MainWindowFixture.h"
 
 namespace win32_test {
 namespace {
 
+// The density each opening density is changed to: denser, sparser, and
+// from 120 by a ratio that is no whole number.
+int DensityAfter(int dpi) {
+  switch (dpi) {
+    case 96:
+      return 144;
+    case 120:
+      return 192;
+    case 144:
+      return 96;
+    default:
+      return 120;
+  }
+}
+
 // Moved to a monitor of another density, the window takes the rectangle
-// Windows suggests and draws the same form in the new device pixels.
-TEST_F(MainWindowTest, MovedToADenserMonitorItRescalesAndTakesTheSuggestedRectangle) {
+// Windows suggests, and every control is told: each takes its font at the
+// new density and its place there, as it would have opened there.
+TEST_F(MainWindowAtDensity, MovedToAnotherDensityItRescalesAndTakesTheSuggestedRectangle) {
+  const DeviceNumbers& after = *NumbersAt(DensityAfter(Dpi()));
   // Found by their places before those change.
   HWND button = Button();
-  HWND first = Native(Form1->lbl1);
-  HWND last = Native(Form1->lbl4);
-  RECT suggested{100, 80, 100 + 279, 80 + 407};  // 186x271 logical at 144 dpi
-  SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  std::vector<HWND> labels;
+  for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+    labels.push_back(Native(control));
+  }
+  const int width = after.Outer.right - after.Outer.left;
+  const int height = after.Outer.bottom - after.Outer.top;
+  RECT suggested{100, 80, 100 + width, 80 + height};
+  SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(after.PixelsPerInch, after.PixelsPerInch),
+               reinterpret_cast<LPARAM>(&suggested));
   Pump();
+  SCOPED_TRACE("from " + std::to_string(Dpi()) + " to " + std::to_string(after.PixelsPerInch));
 
   RECT outer{};
   ASSERT_TRUE(GetWindowRect(Window(), &outer));
-  EXPECT_EQ(outer.right - outer.left, 279);
-  EXPECT_EQ(outer.bottom - outer.top, 407);
+  EXPECT_EQ(outer.left, 100);
+  EXPECT_EQ(outer.top, 80);
+  EXPECT_EQ(outer.right - outer.left, width);
+  EXPECT_EQ(outer.bottom - outer.top, height);
   EXPECT_EQ(Form1->Width(), 186) << "logically the window is as designed";
   EXPECT_EQ(Form1->Height(), 271);
 
-  // The button's edges, 16 and 153 across, 16 and 57 down, at 1.5 times.
   const RECT placed = RectInParent(button);
-  EXPECT_EQ(placed.left, 24);
-  EXPECT_EQ(placed.top, 24);
-  EXPECT_EQ(placed.right, 230);
-  EXPECT_EQ(placed.bottom, 86);
-  EXPECT_EQ(FontOf(button).lfHeight, -32) << "Times New Roman -21 at 1.5 times";
-  EXPECT_EQ(FontOf(first).lfHeight, -32);
-  // The last label, at 192 logical, in view and still without scroll bars.
-  EXPECT_EQ(RectInParent(last).top, 288);
+  EXPECT_EQ(placed.left, after.Button.left);
+  EXPECT_EQ(placed.top, after.Button.top);
+  EXPECT_EQ(placed.right, after.Button.right);
+  EXPECT_EQ(placed.bottom, after.Button.bottom);
+  EXPECT_EQ(FontOf(button).lfHeight, after.FontHeight);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE("label " + std::to_string(i + 1));
+    EXPECT_EQ(FontOf(labels[i]).lfHeight, after.FontHeight);
+    const RECT label = RectInParent(labels[i]);
+    EXPECT_EQ(label.left, after.LabelLeft);
+    EXPECT_EQ(label.top, after.LabelTops.at(i));
+    // Measured again in the new font: as wide as its text, rounded up to
+    // whole logical pixels.
+    const int extent = TextWidth(labels[i], WindowText(labels[i]));
+    const int logical = (extent * 96 + after.PixelsPerInch - 1) / after.PixelsPerInch;
+    EXPECT_EQ(label.right, ToDevice(16 + logical, after.PixelsPerInch));
+  }
   EXPECT_EQ(Style(Window()) & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U);
 }
 

@@ -1,3 +1,5 @@
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,13 +11,15 @@
 namespace win32_test {
 namespace {
 
-TEST_F(MainWindowTest, IsOneFramedWindowAtItsDesignedOuterRectangle) {
+TEST_F(MainWindowAtDensity, IsOneFramedWindowAtItsDesignedOuterRectangle) {
   RECT outer{};
   ASSERT_TRUE(GetWindowRect(Window(), &outer));
-  EXPECT_EQ(outer.left, 1061);
-  EXPECT_EQ(outer.top, 171);
-  EXPECT_EQ(outer.right - outer.left, 186);
-  EXPECT_EQ(outer.bottom - outer.top, 271);
+  EXPECT_EQ(outer.left, Expected().Outer.left);
+  EXPECT_EQ(outer.top, Expected().Outer.top);
+  EXPECT_EQ(outer.right, Expected().Outer.right);
+  EXPECT_EQ(outer.bottom, Expected().Outer.bottom);
+  EXPECT_EQ(Form1->Width(), 186) << "logically the window is as designed";
+  EXPECT_EQ(Form1->Height(), 271);
 
   const DWORD style = Style(Window());
   for (const auto part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX}) {
@@ -28,16 +32,16 @@ bool SameClass(const std::wstring& a, const wchar_t* b) {
   return CompareStringOrdinal(a.c_str(), -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
-TEST_F(MainWindowTest, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
+TEST_F(MainWindowAtDensity, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
   EXPECT_EQ(WindowText(Window()), Wide(Form1->Caption()));
   const Captions design = Captions::AfterPresses(0);
-  struct Expected {
+  struct Control {
     const TControl* Control;
     const wchar_t* ClassName;
     std::string Text;
     bool Underlined;
   };
-  const Expected controls[] = {
+  const Control controls[] = {
       {Form1->lbl1, L"Static", design.lbl1, false},
       {Form1->lbl2, L"Static", design.lbl2, false},
       {Form1->lbl3, L"Static", design.lbl3, false},
@@ -45,7 +49,7 @@ TEST_F(MainWindowTest, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
       {Form1->btn1, L"Button", Form1->btn1->Caption(), false},
   };
   EXPECT_EQ(Children(Window()).size(), std::size(controls));
-  for (const Expected& expected : controls) {
+  for (const Control& expected : controls) {
     SCOPED_TRACE(expected.Control->Name());
     HWND native = Native(expected.Control);
     EXPECT_EQ(WindowText(native), Wide(expected.Text));
@@ -53,7 +57,7 @@ TEST_F(MainWindowTest, ShowsTheDesignTextsInNativeControlsInTheirFonts) {
 
     const LOGFONTW font = FontOf(native);
     EXPECT_STREQ(font.lfFaceName, L"Times New Roman");
-    EXPECT_EQ(font.lfHeight, -21);
+    EXPECT_EQ(font.lfHeight, Expected().FontHeight);
     EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
     EXPECT_EQ(font.lfUnderline != 0, expected.Underlined);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
@@ -80,24 +84,70 @@ TEST_F(MainWindowTest, OnlyTheButtonTakesTheFocusAndHasItAtStart) {
   EXPECT_EQ(GetFocus(), Button());
 }
 
-TEST_F(MainWindowTest, LabelsFitTheirTextInTheirOwnFont) {
-  for (const TLabel* control : {Form1->lbl1, Form1->lbl4}) {
-    HWND label = Native(control);
-    const std::wstring text = Wide(control->Caption());
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-    HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(label, dc);
-
+// A label is as wide as its text in whole logical pixels, rounded up so
+// that the text fits; its window's edges are those logical ones scaled.
+void ExpectLabelsFitTheirText(const DeviceNumbers& expected, const std::string& when) {
+  const int dpi = expected.PixelsPerInch;
+  int index = 0;
+  for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+    SCOPED_TRACE(std::string(control->Name()) + " " + when);
+    HWND label = HandleOf(*control);
+    const int extent = TextWidth(label, Wide(control->Caption()));
+    const int width = (extent * 96 + dpi - 1) / dpi;
+    EXPECT_EQ(control->Width(), width) << "the text is " << extent << " device pixels wide";
+    const int height = ToLogical(LineHeight(label), dpi);
+    const int top = expected.LabelTops.at(static_cast<std::size_t>(index++));
     const RECT rect = RectInParent(label);
-    EXPECT_EQ(rect.left, 16);
-    EXPECT_EQ(rect.right - rect.left, extent.cx);
-    EXPECT_EQ(rect.bottom - rect.top, metrics.tmHeight);
+    EXPECT_EQ(rect.left, expected.LabelLeft);
+    EXPECT_EQ(rect.top, top);
+    EXPECT_EQ(rect.right, ToDevice(16 + width, dpi));
+    EXPECT_GE(rect.right - rect.left, extent);
+    EXPECT_EQ(rect.bottom, ToDevice(control->Top() + height, dpi));
+  }
+}
+
+TEST_F(MainWindowAtDensity, LabelsFitTheirTextInTheirOwnFont) {
+  ExpectLabelsFitTheirText(Expected(), "at the start");
+  for (int presses = 1; presses <= 2; ++presses) {
+    PressKey(VK_RETURN);
+    ExpectLabelsFitTheirText(Expected(), "after " + std::to_string(presses) + " presses");
+  }
+}
+
+// A press repaints what grew of each label's text, and the character before
+// it, which the new one may pair with: from two pixels before the old
+// text's end to a pixel past the new one's, the line's whole height (the
+// window's new part, which Windows repaints itself, reaches its end).
+TEST_F(MainWindowAtDensity, APressRepaintsWhatEachLabelsTextGrewBy) {
+  struct Label {
+    HWND Handle;
+    int Before;
+  };
+  std::vector<Label> labels;
+  for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+    HWND label = Native(control);
+    labels.push_back({label, TextWidth(label, WindowText(label))});
+  }
+  Pump();
+  for (const Label& label : labels) {
+    ValidateRect(label.Handle, nullptr);
+  }
+  // Handled at once, and nothing painted before the update regions are read.
+  SendMessageW(Button(), BM_CLICK, 0, 0);
+  for (const Label& label : labels) {
+    const std::wstring text = WindowText(label.Handle);
+    SCOPED_TRACE(Narrow(text));
+    const int after = TextWidth(label.Handle, text);
+    ASSERT_GT(after, label.Before);
+    RECT client{};
+    GetClientRect(label.Handle, &client);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(label.Handle, &update, FALSE)) << "nothing to repaint";
+    EXPECT_EQ(update.left, label.Before - 2);
+    EXPECT_EQ(update.top, 0);
+    // The text's end, a pixel on, is the window's or just past it.
+    EXPECT_EQ(update.right, client.right);
+    EXPECT_EQ(update.bottom, client.bottom);
   }
 }
 
@@ -128,7 +178,7 @@ void CALLBACK NameChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, 
   }
 }
 
-TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
+TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewTextOnce) {
   renamed.clear();
   HWINEVENTHOOK hook =
       SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &NameChanged,
@@ -138,12 +188,44 @@ TEST_F(MainWindowTest, APressAnnouncesEachLabelsNewText) {
   Pump();
   UnhookWinEvent(hook);
   for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
-    // Windows itself may tell them too.
-    EXPECT_GE(std::count(renamed.begin(), renamed.end(), Native(control)), 1) << control->Name();
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), Native(control)), 1) << control->Name();
   }
+  EXPECT_EQ(std::count(renamed.begin(), renamed.end(), Button()), 0);
 }
 
+// A screen reader asks each label, through Windows' accessibility, for its
+// name: its caption, after each press. (Its role comes from Windows' proxy
+// for static controls, which wine's does not give.)
+TEST_F(MainWindowTest, EachLabelIsNamedByItsCaptionThroughWindowsAccessibility) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  for (int presses = 0; presses < 2; ++presses) {
+    for (const TLabel* control : {Form1->lbl1, Form1->lbl2, Form1->lbl3, Form1->lbl4}) {
+      SCOPED_TRACE(control->Name());
+      IAccessible* accessible = nullptr;
+      ASSERT_TRUE(SUCCEEDED(
+          AccessibleObjectFromWindow(Native(control), static_cast<DWORD>(OBJID_CLIENT),
+                                     IID_IAccessible, reinterpret_cast<void**>(&accessible))));
+      VARIANT self{};
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR name = nullptr;
+      EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+      EXPECT_EQ(Narrow(name != nullptr ? std::wstring(name, SysStringLen(name)) : std::wstring()),
+                control->Caption());
+      SysFreeString(name);
+      accessible->Release();
+    }
+    PressKey(VK_RETURN);
+  }
+  CoUninitialize();
+}
+
+// Under a light scheme, whatever scheme the session had: the scheme is the
+// whole session's, and a test that changes it may run beside this one.
 TEST_F(MainWindowTest, LabelsDrawBlackTextOnTheFormsBackground) {
+  const SchemeColours restored;
+  SchemeColours::Set(RGB(0xF0, 0xF0, 0xF0), RGB(0, 0, 0), RGB(0, 0, 0));
+  Pump();
   HWND label = Native(Form1->lbl4);
   HDC dc = CreateCompatibleDC(nullptr);
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(

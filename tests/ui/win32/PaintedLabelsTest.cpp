@@ -80,9 +80,9 @@ void ChangeDensity(HWND window, int dpi) {
   Pump();
 }
 
-TEST_F(MainWindowTest, EveryLabelShowsItsWholeCaptionAfterEachChangeOfDensity) {
+TEST_F(MainWindowAtDensity, EveryLabelShowsItsWholeCaptionAfterEachChangeOfDensity) {
   const std::array<Label, 4> labels = Labels();
-  ExpectEveryCaptionShown(labels, "at 96 dpi");
+  ExpectEveryCaptionShown(labels, "at " + std::to_string(Dpi()) + " dpi");
   for (const int dpi : {144, 96, 120}) {
     ChangeDensity(Window(), dpi);
     ExpectEveryCaptionShown(labels, "after the change to " + std::to_string(dpi) + " dpi");
@@ -130,21 +130,19 @@ TEST_F(MainWindowTest, EveryLabelShowsThePartOfItsCaptionInViewWhenScrolled) {
 TEST_F(MainWindowTest, EveryLabelShowsItsWholeCaptionAfterAChangeOfColourScheme) {
   const std::array<Label, 4> labels = Labels();
   PressKey(VK_RETURN);
-  constexpr std::array<int, 2> kElements = {COLOR_BTNFACE, COLOR_BTNTEXT};
-  const std::array<COLORREF, 2> saved = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT)};
+  const SchemeColours restored;
   const std::array<std::array<COLORREF, 2>, 4> schemes = {{
       {RGB(0, 0, 0), RGB(255, 255, 255)},
       {RGB(0x70, 0x70, 0x70), RGB(255, 255, 255)},
       {RGB(0x35, 0x35, 0x35), RGB(0xEE, 0xEE, 0xEE)},
-      saved,
+      {restored.Saved()[0], restored.Saved()[1]},
   }};
   for (const auto& scheme : schemes) {
     // Windows tells the window of the change itself.
-    SetSysColors(2, kElements.data(), scheme.data());
+    SchemeColours::Set(scheme[0], scheme[1]);
     Pump();
     ExpectEveryCaptionShown(labels, "on a face of " + std::to_string(scheme[0]));
   }
-  SetSysColors(2, kElements.data(), saved.data());
 }
 
 }  // namespace

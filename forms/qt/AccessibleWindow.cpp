@@ -1,0 +1,71 @@
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
+
+#include "Backend.h"
+#include "FormWindow.h"
+
+namespace forms::qt {
+namespace {
+
+// What a screen reader is told of a form's window: a frame named by its
+// caption, whose children are the form's controls in reading order and the
+// scroll bars that show. The widgets that hold the controls for scrolling
+// are no part of it.
+class AccessibleWindow final : public QAccessibleWidget {
+ public:
+  AccessibleWindow(QAbstractScrollArea& window, const QWidget& client)
+      : QAccessibleWidget(&window, QAccessible::Window), window_(window), client_(client) {}
+
+  [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
+
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = Children();
+    return index >= 0 && index < children.size()
+               ? QAccessible::queryAccessibleInterface(children[index])
+               : nullptr;
+  }
+
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    const QList<QWidget*> children = Children();
+    const auto found =
+        std::find(children.begin(), children.end(), child != nullptr ? child->object() : nullptr);
+    return found != children.end() ? static_cast<int>(found - children.begin()) : -1;
+  }
+
+ private:
+  [[nodiscard]] QList<QWidget*> Children() const {
+    QList<QWidget*> children = InReadingOrder(client_);
+    for (QScrollBar* bar : {window_.horizontalScrollBar(), window_.verticalScrollBar()}) {
+      if (bar->isVisible()) {
+        children << bar;
+      }
+    }
+    return children;
+  }
+
+  QAbstractScrollArea& window_;
+  const QWidget& client_;
+};
+
+}  // namespace
+
+QList<QWidget*> InReadingOrder(const QWidget& client) {
+  QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+    return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+  });
+  return controls;
+}
+
+QAccessibleInterface* AccessibleWindowFactory(const QString& /*className*/, QObject* object) {
+  auto* window = dynamic_cast<FormWindow*>(object);
+  // Qt's accessibility cache owns it.
+  return window != nullptr ? new AccessibleWindow(*window, window->Client()) : nullptr;
+}
+
+}  // namespace forms::qt

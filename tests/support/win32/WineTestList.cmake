@@ -1,0 +1,42 @@
+# Included by CTest as it starts (optimization_add_wine_tests): lists the
+# tests of `program` under wine, anew only once the program is newer than
+# the list, and adds a test for each that reports its result from the
+# program's one run, `run`, whose fixture it requires.
+set(list_file "${group}/tests.txt")
+if(NOT EXISTS "${program}")
+  add_test("${run}.NOT_BUILT" "${program}")
+  return()
+endif()
+if(NOT EXISTS "${list_file}" OR "${program}" IS_NEWER_THAN "${list_file}")
+  execute_process(COMMAND ${lister} "${program}" --gtest_list_tests ${arguments}
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(WARNING "listing the tests of ${program} under wine failed (${status}):\n${errors}")
+    add_test("${run}.NOT_LISTED" "${program}" --gtest_list_tests)
+    return()
+  endif()
+  # "Suite." lines, then "  Test" lines; a value's comment after "#".
+  string(REPLACE ";" "\\;" output "${output}")
+  string(REPLACE "\n" ";" lines "${output}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t\r]*#.*$" "" line "${line}")
+    string(REGEX REPLACE "[ \t\r]+$" "" line "${line}")
+    if(line MATCHES "^([^ ].*)\\.$")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  +([^ ]+)$")
+      set(name "${suite}.${CMAKE_MATCH_1}")
+      if(NOT name MATCHES "(^|\\.)DISABLED_")
+        list(APPEND names "${name}")
+      endif()
+    endif()
+  endforeach()
+  list(JOIN names "\n" text)
+  file(WRITE "${list_file}" "${text}\n")
+endif()
+file(STRINGS "${list_file}" names)
+foreach(name IN LISTS names)
+  add_test("${name}${suffix}" bash "${reporter}" "${group}" "${name}")
+  set_tests_properties("${name}${suffix}" PROPERTIES FIXTURES_REQUIRED "${run}" LABELS unit
+    SKIP_RETURN_CODE 77)
+endforeach()
