@@ -42,6 +42,7 @@ QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale) {
       result.setPixelSize(static_cast<int>(std::lround(std::clamp(size, 1.0, kLargest))));
     }
   }
+  result.setItalic(font.Style.Italic);
   result.setUnderline(font.Style.Underline);
   // Character sets select code pages on Windows; Qt's text is Unicode.
   return result;

@@ -47,13 +47,16 @@ TFontCharset CharsetFromValue(const TPropertyValue& value) {
 TFontStyles FontStylesFromValue(const TPropertyValue& value) {
   TFontStyles styles;
   for (const std::string& element : value.AsSet()) {
-    if (element != "fsUnderline") {
+    bool* flag = element == "fsItalic"      ? &styles.Italic
+                 : element == "fsUnderline" ? &styles.Underline
+                                            : nullptr;
+    if (flag == nullptr) {
       throw EPropertyValueError("unknown font style '" + element + "'");
     }
-    if (styles.Underline) {
+    if (*flag) {
       throw EPropertyValueError("font style '" + element + "' is given twice");
     }
-    styles.Underline = true;
+    *flag = true;
   }
   return styles;
 }

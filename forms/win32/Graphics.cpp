@@ -21,6 +21,7 @@ UniqueFont CreateNativeFont(const TFont& font) {
   // the whole cell. GDI reads lfHeight the same way.
   description.lfHeight = font.Height;
   description.lfWeight = FW_NORMAL;
+  description.lfItalic = font.Style.Italic ? TRUE : FALSE;
   description.lfUnderline = font.Style.Underline ? TRUE : FALSE;
   description.lfCharSet = font.Charset;
   description.lfOutPrecision = OUT_DEFAULT_PRECIS;

@@ -41,6 +41,7 @@ inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
 #endif
 
 struct TFontStyles {
+  bool Italic = false;     // fsItalic
   bool Underline = false;  // fsUnderline
 
   friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
