@@ -1,6 +1,8 @@
 #include "ChildRegistry.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "Contrast.h"
 
@@ -15,6 +17,11 @@ constexpr LONG kNativeReach = 30000;
 }  // namespace
 
 void ChildRegistry::Register(HWND child, ChildControl& control) {
+  const bool known = std::any_of(children_.begin(), children_.end(),
+                                 [child](const Child& entry) { return entry.Handle == child; });
+  if (known) {
+    throw std::logic_error("a child window was registered twice");
+  }
   children_.push_back({child, &control, {}});
 }
 
@@ -22,9 +29,14 @@ void ChildRegistry::Unregister(HWND child) noexcept {
   std::erase_if(children_, [child](const Child& entry) { return entry.Handle == child; });
 }
 
-ChildRegistry::Child* ChildRegistry::Find(HWND handle) {
-  const auto found = std::ranges::find(children_, handle, &Child::Handle);
-  return found != children_.end() ? &*found : nullptr;
+ChildRegistry::Child& ChildRegistry::Find(HWND handle, const char* message) {
+  const auto found = std::find_if(children_.begin(), children_.end(),
+                                  [handle](const Child& entry) { return entry.Handle == handle; });
+  if (found == children_.end()) {
+    throw std::logic_error(std::string("the form got ") + message +
+                           " from a window that is none of its controls");
+  }
+  return *found;
 }
 
 bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
@@ -32,30 +44,22 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
   switch (message) {
     case WM_COMMAND: {
       // Menus and accelerators send no window; the form has neither.
-      Child* const sender = Find(reinterpret_cast<HWND>(lParam));
+      const auto sender = reinterpret_cast<HWND>(lParam);
       if (sender == nullptr) {
         return false;
       }
-      sender->Control->Command(HIWORD(wParam));
+      Find(sender, "WM_COMMAND").Control->Command(HIWORD(wParam));
       result = 0;
       return true;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      Child* const sender = Find(item->hwndItem);
-      if (sender == nullptr) {
-        return false;
-      }
-      sender->Control->Draw(*item);
+      Find(item->hwndItem, "WM_DRAWITEM").Control->Draw(*item);
       result = TRUE;
       return true;
     }
     case WM_CTLCOLORSTATIC: {
-      const Child* const sender = Find(reinterpret_cast<HWND>(lParam));
-      if (sender == nullptr) {
-        return false;
-      }
-      const Child& child = *sender;
+      const Child& child = Find(reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
       const auto dc = reinterpret_cast<HDC>(wParam);
       // The control's own colour while it reads well on the form,
       // otherwise the scheme's text colour for the form's surface.
@@ -73,10 +77,9 @@ bool ChildRegistry::Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH b
 
 void ChildRegistry::Place(HWND child, const forms::detail::TRect& bounds, const DpiScale& scale,
                           POINT scroll, const RECT& client) {
-  if (Child* const entry = Find(child)) {
-    entry->Bounds = bounds;
-    Place(*entry, scale, scroll, client);
-  }
+  Child& entry = Find(child, "a placement");
+  entry.Bounds = bounds;
+  Place(entry, scale, scroll, client);
 }
 
 void ChildRegistry::PlaceAll(const DpiScale& scale, POINT scroll, const RECT& client) {

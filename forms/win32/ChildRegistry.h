@@ -16,15 +16,16 @@ class ChildRegistry {
   ChildRegistry(const ChildRegistry&) = delete;
   ChildRegistry& operator=(const ChildRegistry&) = delete;
 
-  // Register and Unregister come in pairs.
+  // Register and Unregister come in pairs; registering a window twice is an
+  // error of the layer and throws.
   void Register(HWND child, ChildControl& control);
   void Unregister(HWND child) noexcept;
 
   // Hands a notification that a child sent its parent (WM_COMMAND,
   // WM_DRAWITEM, WM_CTLCOLORSTATIC) to its control, a static's text on the
   // form's `background` of `backgroundColor`, for which the scheme's text
-  // colour is `schemeText`. False for other messages, and for a window that
-  // is none of the form's controls.
+  // colour is `schemeText`. False for other messages. A notification from a window that is not
+  // registered is an error of the layer and throws std::logic_error.
   bool Forward(UINT message, WPARAM wParam, LPARAM lParam, HBRUSH background,
                COLORREF backgroundColor, COLORREF schemeText, LRESULT& result);
 
@@ -48,7 +49,7 @@ class ChildRegistry {
     bool Known = false;
   };
 
-  [[nodiscard]] Child* Find(HWND handle);
+  [[nodiscard]] Child& Find(HWND handle, const char* message);
   static void Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client);
 
   std::vector<Child> children_;
