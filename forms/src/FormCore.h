@@ -24,7 +24,6 @@ class TFormCore {
   TFormCore& operator=(const TFormCore&) = delete;
   ~TFormCore();
 
-  [[nodiscard]] TForm& Form() const { return form_; }
   [[nodiscard]] FormPeer& Peer() const { return *peer_; }
   // Made once the core exists, so that the window may reach it.
   void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
