@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,13 @@ struct Token {
   TSourcePosition Position;
 };
 
+// The format's punctuation, each character a token of its own.
+constexpr std::pair<char, TokenKind> kPunctuation[] = {{':', TokenKind::Colon},
+                                                       {'=', TokenKind::Equals},
+                                                       {',', TokenKind::Comma},
+                                                       {'[', TokenKind::OpenSet},
+                                                       {']', TokenKind::CloseSet}};
+
 std::string Describe(const Token& token) {
   switch (token.Kind) {
     case TokenKind::End:
@@ -28,16 +36,13 @@ std::string Describe(const Token& token) {
       return "the number " + token.Text;
     case TokenKind::String:
       return "a string";
-    case TokenKind::Colon:
-      return "':'";
-    case TokenKind::Equals:
-      return "'='";
-    case TokenKind::Comma:
-      return "','";
-    case TokenKind::OpenSet:
-      return "'['";
-    case TokenKind::CloseSet:
-      return "']'";
+    default:
+      break;
+  }
+  for (const auto& [character, kind] : kPunctuation) {
+    if (kind == token.Kind) {
+      return std::string{'\'', character, '\''};
+    }
   }
   return "a token";
 }
@@ -137,24 +142,11 @@ class Lexer {
       return token;
     }
     Advance(1);
-    switch (c) {
-      case ':':
-        token.Kind = TokenKind::Colon;
+    for (const auto& [character, kind] : kPunctuation) {
+      if (c == character) {
+        token.Kind = kind;
         return token;
-      case '=':
-        token.Kind = TokenKind::Equals;
-        return token;
-      case ',':
-        token.Kind = TokenKind::Comma;
-        return token;
-      case '[':
-        token.Kind = TokenKind::OpenSet;
-        return token;
-      case ']':
-        token.Kind = TokenKind::CloseSet;
-        return token;
-      default:
-        break;
+      }
     }
     if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
       Fail(token.Position, std::string("unexpected character '") + c + "'");

@@ -88,20 +88,15 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
 
 void RequireEdgesInRange(int left, int top, int width, int height) {
   constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
-  if (left < -kLargest) {
-    throw EPropertyValueError("the left edge lies below -" + std::to_string(kLargest));
-  }
-  if (top < -kLargest) {
-    throw EPropertyValueError("the top edge lies below -" + std::to_string(kLargest));
-  }
-  if (static_cast<std::int64_t>(left) + width > kLargest) {
-    throw EPropertyValueError("the right edge, Left + Width, lies past " +
-                              std::to_string(kLargest));
-  }
-  if (static_cast<std::int64_t>(top) + height > kLargest) {
-    throw EPropertyValueError("the bottom edge, Top + Height, lies past " +
-                              std::to_string(kLargest));
-  }
+  const auto require = [](bool holds, const char* edge, const char* where) {
+    if (!holds) {
+      throw EPropertyValueError(std::string(edge) + where + std::to_string(kLargest));
+    }
+  };
+  require(left >= -kLargest, "the left edge", " lies below -");
+  require(top >= -kLargest, "the top edge", " lies below -");
+  require(std::int64_t{left} + width <= kLargest, "the right edge, Left + Width,", " lies past ");
+  require(std::int64_t{top} + height <= kLargest, "the bottom edge, Top + Height,", " lies past ");
 }
 
 int MulDiv(int a, int b, int c) {
