@@ -90,13 +90,13 @@ TControl* TForm::ActiveControl() const {
 void TForm::Show() {
   if (!placed_) {
     // The window opens where it was designed to, unless the user could not
-    // see it there: then on the nearest screen.
+    // see it there: then on the nearest screen, no larger than it.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
     const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
         designed, core_->Peer().AvailableScreenAreas(),
         [this](int logical) { return core_->Peer().ToDevicePixels(logical); });
-    if (placed.Left != designed.Left || placed.Top != designed.Top) {
+    if (placed != designed) {
       SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
     }
   }

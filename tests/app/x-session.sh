@@ -219,15 +219,21 @@ wait_for_increase() {
   done
 }
 
-# window_settled WINDOW: the window manager has placed WINDOW (its client
-# rectangle reads the same twice, a tenth of a second apart) and the program
-# has painted it (its client area shows ink: the captions).
-window_settled() {
-  local before x y w h
+# window_placed WINDOW: the window manager has placed WINDOW: its client
+# rectangle reads the same twice, a tenth of a second apart.
+window_placed() {
+  local before
   before=$(client_rectangle "$1")
   sleep 0.1
-  [ "$(client_rectangle "$1")" = "$before" ] || return 1
-  read -r x y w h <<<"$before"
+  [ "$(client_rectangle "$1")" = "$before" ]
+}
+
+# window_settled WINDOW: WINDOW is placed and the program has painted it
+# (its client area shows ink: the captions).
+window_settled() {
+  local x y w h
+  window_placed "$1" || return 1
+  read -r x y w h <<<"$(client_rectangle "$1")"
   [ "$(ink_in "$x" "$y" "$w" "$h")" -gt 0 ]
 }
 

@@ -101,6 +101,24 @@ class ScaledWindow : public ::testing::Test {
   QScrollArea* window = nullptr;
 };
 
+// With no bar to show, the client still holds the controls as far as they
+// reach, at the scale of the screen the window is on: a move to a denser
+// one would otherwise cut the controls off at the old size.
+TEST(ScaledWindowScrolling, TheClientHoldsTheControlsWithNoBarShown) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(17, "    AutoSize = False"));
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  OnEveryScreen(*window, [&](double factor) {
+    EXPECT_FALSE(form.HorzScrollBar().IsScrollBarVisible());
+    EXPECT_FALSE(form.VertScrollBar().IsScrollBarVisible());
+    // The button's far edges, 153 and 57; the label's top, 60.
+    EXPECT_EQ(window->widget()->size(), QSize(ToQt(153, factor), ToQt(60, factor)));
+  });
+}
+
 TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
   // A label of its designed size (none), which a move to another screen
   // leaves as it is; the window smaller than the 153 x 60 the controls
@@ -170,6 +188,30 @@ TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
     const double line = QFontMetricsF(label->font()).height();
     EXPECT_EQ(form.lbl->Height(), ToQt(std::round(line), 1 / factor));
   });
+}
+
+// A positive height is the whole line's: the font takes the pixel size
+// whose line comes nearest to it at the screen's scale.
+TEST(ScaledWindowFont, APositiveHeightIsTheNearestLine) {
+  for (const int height : {24, 31, 37}) {
+    TTestForm form;
+    form.Read(TestFormDescriptionWith(15, "    Font.Height = " + std::to_string(height)));
+    form.Show();
+    test_driver::Settle();
+    QScrollArea* const window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    OnEveryScreen(*window, [&](double factor) {
+      const int line = ToQt(height, factor);
+      QFont font = WidgetOf(*form.lbl)->font();
+      const auto miss = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        return std::abs(QFontMetricsF(font).height() - line);
+      };
+      const int chosen = font.pixelSize();
+      EXPECT_LE(miss(chosen), miss(chosen - 1)) << height << " at " << chosen;
+      EXPECT_LE(miss(chosen), miss(chosen + 1)) << height << " at " << chosen;
+    });
+  }
 }
 
 TEST_F(ScaledWindow, ALabelIsTheWholeLogicalWidthThatHoldsItsText) {
