@@ -311,6 +311,18 @@ echo "after Space $after_space"
 [ "$after_space" -gt "$after_enter" ] || fail "Space did not widen the labels"
 expect_texts 3 "after Space"
 
+# --- the keyboard's focus, drawn once Tab has moved it ------------------------
+button_picture() {
+  import -window root -crop "137x41+$((client_x + 16))+$((client_y + 16))" +repage "$1"
+}
+button_picture "$work/button-before-tab.png"
+xdotool key --clearmodifiers Tab
+sleep 0.5
+button_picture "$work/button-after-tab.png"
+focus_drawn=$(compare -metric AE "$work/button-before-tab.png" "$work/button-after-tab.png" null: 2>&1 || true)
+echo "pixels of the button that Tab changed: $focus_drawn"
+[ "${focus_drawn%% *}" -ge 100 ] 2>/dev/null || fail "Tab drew no focus on the button ($focus_drawn)"
+
 # --- maximised and back, minimised and back: the same controls, the same text --
 read -r _ _ frame_top _ <<<"$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
 title_x=$((client_x + client_width / 2))

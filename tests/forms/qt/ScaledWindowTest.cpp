@@ -101,6 +101,24 @@ class ScaledWindow : public ::testing::Test {
   QScrollArea* window = nullptr;
 };
 
+// With no bar to show, the client still holds the controls as far as they
+// reach, at the scale of the screen the window is on: a move to a denser
+// one would otherwise cut the controls off at the old size.
+TEST(ScaledWindowScrolling, TheClientHoldsTheControlsWithNoBarShown) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(17, "    AutoSize = False"));
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  OnEveryScreen(*window, [&](double factor) {
+    EXPECT_FALSE(form.HorzScrollBar().IsScrollBarVisible());
+    EXPECT_FALSE(form.VertScrollBar().IsScrollBarVisible());
+    // The button's far edges, 153 and 57; the label's top, 60.
+    EXPECT_EQ(window->widget()->size(), QSize(ToQt(153, factor), ToQt(60, factor)));
+  });
+}
+
 TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
   // A label of its designed size (none), which a move to another screen
   // leaves as it is; the window smaller than the 153 x 60 the controls
