@@ -111,7 +111,20 @@ expect_press() {
   local before after
   before=$(digits_ink)
   xdotool "$@"
-  after=$(wait_for_increase 10 "$what widening the labels" "$before" digits_ink || true)
+  # A press shows as more ink in the captions, within 10 s however busy
+  # the machine, and is over once the ink stays the same; a key that
+  # pressed nothing leaves it as it was.
+  local deadline=$((SECONDS + 10)) previous=-1
+  after=$(digits_ink)
+  while [ "$after" -le "$before" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+    after=$(digits_ink)
+  done
+  while [ "$after" -gt "$before" ] && [ "$after" -ne "$previous" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    previous=$after
+    sleep 0.1
+    after=$(digits_ink)
+  done
   if [ "$after" -gt "$before" ]; then
     echo "$what pressed the button (ink $before -> $after)"
   else
@@ -167,7 +180,8 @@ expect_press "a click on the background, then Space" key --clearmodifiers space
 expect_press "keypad Enter" key --clearmodifiers KP_Enter
 xdotool windowminimize --sync "$WINDOW"
 xdotool windowactivate --sync "$WINDOW"
-wait_until 10 "the restored window taking the keyboard" window_has_the_keyboard "$WINDOW" || true
+wait_until 10 "the restored window $WINDOW has the keyboard's focus" \
+  window_has_the_keyboard "$WINDOW" || fail "the restored window did not get the keyboard"
 expect_press "minimise, restore, then Enter" key --clearmodifiers Return
 close_program
 
