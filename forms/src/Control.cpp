@@ -188,11 +188,11 @@ const forms::detail::TPropertyTable& TControl::PublishedProperties() const {
 const forms::detail::TPropertyTable& TControl::ControlProperties() {
   using forms::detail::TPropertyTable;
   static const TPropertyTable table = [] {
-    TPropertyTable properties = forms::detail::AddTextProperties<
-        TControl>(forms::detail::AddBoundsProperties<TControl>(
-        TPropertyTable(), 0, [](const TControl& control) {
-          return forms::detail::TRect{control.left_, control.top_, control.width_, control.height_};
-        }));
+    const auto bounds = [](const TControl& control) {
+      return forms::detail::TRect{control.left_, control.top_, control.width_, control.height_};
+    };
+    TPropertyTable properties = forms::detail::AddTextProperties<TControl>(
+        forms::detail::AddBoundsProperties<TControl>(TPropertyTable(), 0, bounds));
     return std::move(properties)
         .Add<TControl>("ParentFont", [](TControl& control, const TPropertyValue& value) {
           control.SetParentFont(value.AsBoolean());

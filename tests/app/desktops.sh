@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed program on the desktops users have, beyond the reference
 # one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
-# a dark and (Linux) a mid-grey colour scheme and one changed while the
-# program runs, the keyboard after Tab, clicks
+# densities and scales no screen has, a dark and (Linux) a mid-grey colour
+# scheme and one changed while the program runs, the keyboard after Tab, clicks
 # and minimising, and (Linux) Qt's own scaling settings at 144 dpi, a screen
 # of 72 dpi and Wayland.
 #
@@ -112,8 +112,20 @@ expect_press() {
   local before after
   before=$(digits_ink)
   xdotool "$@"
-  sleep 0.5
+  # A press shows as more ink in the captions, within 10 s however busy
+  # the machine, and is over once the ink stays the same; a key that
+  # pressed nothing leaves it as it was.
+  local deadline=$((SECONDS + 10)) previous=-1
   after=$(digits_ink)
+  while [ "$after" -le "$before" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+    after=$(digits_ink)
+  done
+  while [ "$after" -gt "$before" ] && [ "$after" -ne "$previous" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    previous=$after
+    sleep 0.1
+    after=$(digits_ink)
+  done
   if [ "$after" -gt "$before" ]; then
     echo "$what pressed the button (ink $before -> $after)"
   else
@@ -169,7 +181,8 @@ expect_press "a click on the background, then Space" key --clearmodifiers space
 expect_press "keypad Enter" key --clearmodifiers KP_Enter
 xdotool windowminimize --sync "$WINDOW"
 xdotool windowactivate --sync "$WINDOW"
-sleep 0.5
+wait_until 10 "the restored window $WINDOW has the keyboard's focus" \
+  window_has_the_keyboard "$WINDOW" || fail "the restored window did not get the keyboard"
 expect_press "minimise, restore, then Enter" key --clearmodifiers Return
 close_program
 
@@ -351,6 +364,61 @@ if $windows; then
     done
   fi
 fi
+
+# --- densities and scales no screen has ----------------------------------
+# Each is set aside with one line that names it, and the window opens
+# within seconds at 96 dpi's size, without the program's memory growing
+# past what a window of that size needs.
+absurd_scales=("100000 Xft.dpi" "1 Xft.dpi" "96 QT_FONT_DPI=100000"
+  "96 QT_SCREEN_SCALE_FACTORS=1e9" "96 QT_SCREEN_SCALE_FACTORS=0.0001" "96 QT_SCALE_FACTOR=0.0625")
+$windows && absurd_scales=("100000 LogPixels" "1 LogPixels")
+for absurd in "${absurd_scales[@]}"; do
+  read -r dpi setting <<<"$absurd"
+  desktop_session 1920x1080 "$dpi"
+  # What the program names, and the line it writes.
+  case $setting in
+  *=*) named=$setting line="${setting%%=*}=\"${setting#*=}\" ignored" ;;
+  Xft.dpi) named="Xft.dpi: $dpi" line="Xft.dpi \"$dpi\" ignored" ;;
+  *) named="LogPixels $dpi" line="density of $dpi dots per inch (LogPixels) ignored" ;;
+  esac
+  # Bounded, so that a program that grows does not take the machine with it
+  # (wine reserves its address space beforehand: it runs unbounded).
+  if $windows; then
+    "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
+  else
+    (
+      ulimit -v 4000000
+      case $setting in *=*) export "${setting?}" ;; esac
+      exec "$program"
+    ) >"$work/program.log" 2>&1 </dev/null &
+  fi
+  PROGRAM_PID=$!
+  owner=$PROGRAM_PID
+  $windows && owner=
+  if ! WINDOW=$(wait_for_window "$title" 20 "$owner"); then
+    fail "$named: no window within 20 s: $(tail -n 3 "$work/program.log")"
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=
+    continue
+  fi
+  sleep 1
+  read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
+  resident=$(ps -o rss= -p "$(xdotool getwindowpid "$WINDOW")" | tr -d ' ')
+  lines=$(grep -c 'ignored' "$work/program.log" || true)
+  echo "$named: window ${width}x${height}, ${resident} KiB resident; $(grep ignored "$work/program.log" || true)"
+  [ "$lines" -eq 1 ] && grep -qF "$line" "$work/program.log" ||
+    fail "$named: not one line saying: ... $line ..."
+  # 96 dpi's outer size, give or take the window manager's rounding. (Under
+  # wine the frame, its caption and its least size are wine's own, drawn at
+  # the LogPixels set: at 100000 they take the whole window.)
+  if ! $windows && { [ $((width - 186)) -lt -2 ] || [ $((width - 186)) -gt 2 ] ||
+    [ $((height - 271)) -lt -2 ] || [ $((height - 271)) -gt 2 ]; }; then
+    fail "$named: the window is ${width}x${height}, expected about 186x271"
+  fi
+  [ "${resident:-0}" -lt 400000 ] || fail "$named: ${resident} KiB resident, more than 400 MB"
+  close_program
+done
 
 # --- a dark colour scheme: the labels' black gives way to the scheme's text ---
 if ! $windows; then

@@ -54,9 +54,11 @@ export GSETTINGS_BACKEND=memory
 mkdir -p -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 speech_config="$XDG_CONFIG_HOME/speech-dispatcher"
 mkdir -p "$speech_config/modules" "$work/speech-logs"
-# Every utterance, one a line, in the file; no voice, and sound that goes
-# nowhere (speech-dispatcher opens an audio device even for a module that
-# plays nothing).
+# Every utterance, one a line, in the file, in UTF-8 whether Orca asks for
+# English or, with no language in the locale (C.UTF-8), for "C"; no voice,
+# and sound that goes nowhere (speech-dispatcher opens an audio device even
+# for a module that plays nothing). The module says a long text in pieces,
+# each ending at a full stop or a comma.
 cat >"$speech_config/speechd.conf" <<EOF
 LogDir "$work/speech-logs"
 AddModule "to-file" "sd_generic" "to-file.conf"
@@ -66,6 +68,7 @@ EOF
 cat >"$speech_config/modules/to-file.conf" <<EOF
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "c" "utf-8"
 AddVoice "en" "MALE1" "to-file"
 EOF
 printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
@@ -135,8 +138,7 @@ mark
 xdotool key --clearmodifiers space
 hear 20 "the Space key" '^space' || true
 if printf '%s\n' 6.8 "$qt_version" | sort -V -C; then
-  hear 20 "the result after a press" \
-    '1 способ: ?20.*2 способ: ?20.*3 способ: ?30.*Всего: ?70|^Всего: ?70' || true
+  hear 20 "the result after a press" 'Всего: ?70' || true
   result=$(heard | tr '\n' ' ')
   [[ $result =~ 1\ способ:\ ?20.*2\ способ:\ ?20.*3\ способ:\ ?30.*Всего:\ ?70 ]] ||
     fail "after a press Orca did not read the four results in order: [$result]"

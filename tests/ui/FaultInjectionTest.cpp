@@ -27,8 +27,8 @@ int LengthenedCaptions(const TForm1& form, long pressesBefore) {
   const Captions before = Captions::AfterPresses(pressesBefore);
   const Captions after = Captions::AfterPresses(pressesBefore + 1);
   const Captions now = Captions::Of(form);
-  const std::string Captions::*fields[] = {&Captions::lbl1, &Captions::lbl2, &Captions::lbl3,
-                                           &Captions::lbl4};
+  using Field = std::string Captions::*;
+  const Field fields[] = {&Captions::lbl1, &Captions::lbl2, &Captions::lbl3, &Captions::lbl4};
   int lengthened = 0;
   while (lengthened < 4 && now.*fields[lengthened] == after.*fields[lengthened]) {
     ++lengthened;

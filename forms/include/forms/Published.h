@@ -23,7 +23,10 @@ class TPublished {
   // `member` receives the component of this name; a component of another
   // class is refused.
   template <class Component>
-  TPublished&& Field(std::string name, Component* Form::*member) && {
+  using Member = Component* Form::*;
+
+  template <class Component>
+  TPublished&& Field(std::string name, Member<Component> member) && {
     fields_.push_back({std::move(name), [member](Form& form, TComponent& component) {
                          auto* typed = dynamic_cast<Component*>(&component);
                          if (typed == nullptr) {
