@@ -252,6 +252,9 @@ QImage Fresh(QScrollArea& window, const QRect& inViewport) {
 
 // Where two pictures differ, in words; empty where they do not.
 std::string Difference(const QImage& shown, const QImage& fresh) {
+  if (shown.isNull() || fresh.isNull()) {
+    return "no picture: the rectangle is not on the screen";
+  }
   if (shown.size() != fresh.size()) {
     return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
            " and " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
@@ -311,6 +314,43 @@ TEST(ScaledWindowRepaint, AGrowingLabelShowsWhatAFreshPaintShows) {
       }
     });
   }
+}
+
+// A label paints from runs of 256 characters. Repainted in part, as when
+// something that covered it goes away, it paints every run whose ink
+// reaches into the part: the italic f that ends the first run reaches past
+// its advance into the second's.
+TEST(ScaledWindowRepaint, APartRepaintedPaintsTheInkOfEveryRunReachingIntoIt) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(
+      17, "    Font.Style = [fsItalic]\n    AutoSize = False\n    Width = 3500\n    Height = 40"));
+  form.SetBounds(0, 0, 1000, 200);
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  const std::string caption = std::string(255, '1') + "f" + std::string(44, '1');
+  forms::detail::DispatchEvent(&form, [&] { form.lbl->SetCaption(caption); });
+  test_driver::Settle();
+  OnEveryScreen(*window, [&](double) {
+    QWidget* const label = WidgetOf(*form.lbl);
+    const QFontMetricsF metrics(label->font());
+    const double second = metrics.horizontalAdvance(QString::fromStdString(caption.substr(0, 256)));
+    ASSERT_LT(metrics.rightBearing(u'f'), 0) << "the italic f does not reach past its advance";
+    // Scrolled so that the second run's start is in view.
+    form.HorzScrollBar().SetPosition(
+        form.lbl->Left() + static_cast<int>(second / (label->width() / double(form.lbl->Width()))) -
+        100);
+    test_driver::Settle();
+    for (int from = static_cast<int>(std::ceil(second)); from < second + 3; ++from) {
+      label->repaint(QRect(from, 0, 8, label->height()));
+      const QRect shown(label->mapTo(window->viewport(), QPoint(from, 0)),
+                        QSize(8, label->height()));
+      const QImage painted = OnScreen(*window, shown);
+      ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
+          << "repainted from column " << from << ", the second run starting at " << second;
+    }
+  });
 }
 
 // A screen of 1367 x 769 device pixels at Qt's ratio of 1.25 or 1.5: Qt's
