@@ -174,6 +174,8 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
 }
 
 TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
+  // Odd near edges, which tell mapped edges from mapped sizes.
+  form.btn->SetBounds(17, 17, 85, 23);
   OnEveryScreen(*window, [&](double factor) {
     const QWidget* label = WidgetOf(*form.lbl);
     const QWidget* button = WidgetOf(*form.btn);
@@ -317,37 +319,45 @@ TEST(ScaledWindowRepaint, AGrowingLabelShowsWhatAFreshPaintShows) {
 // designed far past the screen's corner, opens at its far edges.
 struct FractionalCase {
   double ratio;
+  bool pastTheFarCorner;  // else before the near one
   test_driver::TRectangle device;
 };
 
 const FractionalCase kFractionalCases[] = {
+    // Qt's 0 is surely the screen's first device pixel at either ratio.
+    {1.25, false, {0, 0, 375, 250}},
+    {1.5, false, {0, 0, 450, 300}},
     // 1094 at 1.25 is 1367 or 1368 device pixels: surely 1367, the screen's
     // width. 991 + 375 = 1366, as 794 would land on 993. Down, 615 is
     // surely 769, and 415 lands on 519, 519 + 250 = 769.
-    {1.25, {991, 519, 375, 250}},
+    {1.25, true, {991, 519, 375, 250}},
     // 911 at 1.5 is 1366 or 1367: surely 1366. 610 lands on 915,
     // 915 + 450 = 1365, as 611 would land on 917. Down, 513 is surely 769
     // (or 770); 312 lands on 468, 468 + 300 = 768, as 313 would on 470.
-    {1.5, {915, 468, 450, 300}},
+    {1.5, true, {915, 468, 450, 300}},
 };
 
 TEST(FractionalRatio, TheWindowOpensWithinWhatSurelyIsTheScreen) {
-  TTestForm form;
-  form.Read(kTestFormDescription);
-  form.SetBounds(3000, 3000, 300, 200);
-  form.Show();
-  test_driver::Settle();
-  const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
-  const FractionalCase* expected = nullptr;
-  for (const FractionalCase& c : kFractionalCases) {
-    expected = c.ratio == ratio ? &c : expected;
+  for (const bool pastTheFarCorner : {true, false}) {
+    SCOPED_TRACE(pastTheFarCorner ? "past the far corner" : "before the near corner");
+    TTestForm form;
+    form.Read(kTestFormDescription);
+    const int designed = pastTheFarCorner ? 3000 : -3000;
+    form.SetBounds(designed, designed, 300, 200);
+    form.Show();
+    test_driver::Settle();
+    const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
+    const FractionalCase* expected = nullptr;
+    for (const FractionalCase& c : kFractionalCases) {
+      expected = c.ratio == ratio && c.pastTheFarCorner == pastTheFarCorner ? &c : expected;
+    }
+    ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
+    const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
+    EXPECT_EQ(outer.Left, expected->device.Left);
+    EXPECT_EQ(outer.Top, expected->device.Top);
+    EXPECT_EQ(outer.Width, expected->device.Width);
+    EXPECT_EQ(outer.Height, expected->device.Height);
   }
-  ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
-  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
-  EXPECT_EQ(outer.Left, expected->device.Left);
-  EXPECT_EQ(outer.Top, expected->device.Top);
-  EXPECT_EQ(outer.Width, expected->device.Width);
-  EXPECT_EQ(outer.Height, expected->device.Height);
 }
 
 }  // namespace
