@@ -103,8 +103,10 @@ class Label final : public QWidget {
     // device pixels, where the font's ascent (18.72 pixels for the form's
     // font) would put them between rows at a ratio of 2 or 1.25.
     const int lineHeight = LineHeight(font());
+    // Every run whose ink reaches into the rectangle, past its advances too.
     line_.ForEachShowing(
-        event->rect().left(), event->rect().right() + 1, [&](std::u16string_view piece, double x) {
+        event->rect().left() - inkReach_, event->rect().right() + 1 + inkReach_,
+        [&](std::u16string_view piece, double x) {
           painter.drawText(QRectF(x, 0, width() - x, lineHeight),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                            Piece(piece));

@@ -105,7 +105,10 @@ wait_until 20 "speech-dispatcher serving $XDG_RUNTIME_DIR/speechd.sock" \
 echo "screen-reader: $(orca --version) and $program on $DISPLAY"
 started orca
 # Orca is listening once it has said that it is on.
-hear 90 "that the screen reader is on" '^Screen reader on' || exit 1
+hear 90 "that the screen reader is on" '^Screen reader on' || {
+  tail -n 5 "$work/orca.log" "$work/speech-logs/speech-dispatcher.log" >&2
+  exit 1
+}
 
 # --- at start: the window and the focused button ------------------------------
 mark
@@ -164,6 +167,8 @@ xdotool key --clearmodifiers KP_Subtract
 code=0
 close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20 || fail "Alt+F4 did not end the program"
 wait "$PROGRAM_PID" || code=$?
+# Ended and waited for: its id is no longer the run's to end.
+unset 'pids[-1]'
 [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
 
 e2e_finish
