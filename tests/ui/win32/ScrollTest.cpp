@@ -109,6 +109,30 @@ TEST_F(MainWindowTest, TheBarReachesTheEndOfAVeryLongLabel) {
   EXPECT_GT(BarInfo(Window(), SB_HORZ).nPos, 0);
 }
 
+// The native bar counts device pixels: its range is the form's scaled, and
+// where the user leaves the thumb is a device position, which the form
+// takes in its logical pixels.
+TEST_F(MainWindowAtDensity, TheBarCountsDevicePixelsAndTheThumbScrollsToWhereItIsLeft) {
+  int presses = 0;
+  while (!Form1->HorzScrollBar().IsScrollBarVisible() && presses < 20) {
+    PressKey(VK_RETURN);
+    ++presses;
+  }
+  ASSERT_TRUE(HasBar(Window(), WS_HSCROLL)) << "no scroll bar after " << presses << " presses";
+  const SCROLLINFO bar = BarInfo(Window(), SB_HORZ);
+  EXPECT_EQ(bar.nMax + 1, ToDevice(Form1->HorzScrollBar().Range(), Dpi()));
+  EXPECT_NEAR(static_cast<int>(bar.nPage), ClientRect(Window()).right, 1);
+
+  // Left halfway, where a drag leaves it.
+  const int device = (bar.nMax + 1 - static_cast<int>(bar.nPage)) / 2;
+  SetScrollPos(Window(), SB_HORZ, device, TRUE);
+  Scroll(Window(), WM_HSCROLL, SB_THUMBPOSITION);
+  const int logical = ToLogical(device, Dpi());
+  EXPECT_EQ(Form1->HorzScrollBar().Position(), logical) << device << " device pixels";
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, ToDevice(logical, Dpi()));
+  EXPECT_EQ(RectInParent(Button()).left, Expected().Button.left - ToDevice(logical, Dpi()));
+}
+
 TEST_F(MainWindowTest, MinimisingMaximisingAndRestoringLeaveTheControlsAsTheyAre) {
   PressKey(VK_RETURN);
   HWND total = Native(Form1->lbl4);
