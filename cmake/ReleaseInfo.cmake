@@ -24,7 +24,6 @@ if(NOT _changelog_trailer MATCHES
   message(FATAL_ERROR "${_changelog}: the top entry's trailer is not ' -- Name <address>  "
                       "Day, DD Mon YYYY HH:MM:SS +ZZZZ': '${_changelog_trailer}'")
 endif()
-set(_changelog_maintainer "${CMAKE_MATCH_1}")
 set(_day "${CMAKE_MATCH_2}")
 set(_year "${CMAKE_MATCH_4}")
 set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -51,7 +50,5 @@ set(OPTIMIZATION_HOMEPAGE "https://example.org/optimization"
     CACHE STRING "The program's home page, named in its metadata")
 set(OPTIMIZATION_SCREENSHOT_URL "${OPTIMIZATION_HOMEPAGE}/screenshot.png"
     CACHE STRING "Where software centres fetch the program's screenshot (docs/screenshot.png)")
-set(OPTIMIZATION_PACKAGE_MAINTAINER "${_changelog_maintainer}"
-    CACHE STRING "Maintainer of the packages (by default the one of debian/changelog)")
 set(OPTIMIZATION_AUTHORS "The Optimization authors"
     CACHE STRING "Who holds the copyright: the metadata's developer, the exe's LegalCopyright")

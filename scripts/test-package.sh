@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the packages and checks them as a Debian maintainer, a software
 # centre and a Windows user would:
-#   - Debian's own package (debian/, dpkg-buildpackage -b, its tests run)
-#     and the CPack one (preset package, built with umask 077): lintian
-#     finds no error and no warning; both have their library dependencies,
-#     and without dpkg-shlibdeps CPack makes none;
+#   - Debian's own package (debian/) is built in a new minimal Debian 12
+#     root from its Build-Depends alone (`apt-get build-dep ./`,
+#     `dpkg-buildpackage -b -us -uc`, its tests run), as Debian's build
+#     machines build it; lintian finds no error and no warning; it has its
+#     library dependencies;
 #   - the AppStream metadata and the desktop entry validate, and
 #     `appstreamcli compose` makes a catalogue entry with the icons a
 #     software centre shows;
-#   - piuparts installs each package into a minimal Debian 12, where the
-#     program finds its libraries and starts (tests/package/piuparts/),
+#   - piuparts installs the package into the same minimal Debian 12, where
+#     the program finds its libraries and starts (tests/package/piuparts/),
 #     then removes and purges it and finds nothing left behind;
 #   - the Windows zip (preset package-windows): a stripped optimization.exe
 #     with its version resource and manifest, a readme Notepad reads, the
@@ -19,61 +20,53 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
-scripts/deps.sh build windows package
+# shellcheck source=debian-root.sh
+. scripts/debian-root.sh
+scripts/deps.sh windows package
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 fail() {
   echo "test-package.sh: $*" >&2
   exit 1
 }
 
 work=$(mktemp -d)
-cleanup() { as_root rm -rf "$work"; }
+suite=bookworm
+root=$work/$suite
+cleanup() {
+  remove_debian_root "$root"
+  as_root rm -rf "$work"
+}
 trap cleanup EXIT
 
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-# A builder's umask does not reach the package's folders.
-(umask 077 && cmake --workflow --preset package)
 cmake --workflow --preset package-windows
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
-cpack_deb=build/package/optimization_${version}_amd64.deb
+version=$(dpkg-parsechangelog -S Version)
 zip=build/package-windows/optimization-${version}-win32.zip
-for file in "$cpack_deb" "$zip"; do
-  [ -f "$file" ] || fail "no $file"
-done
-# Where dpkg-shlibdeps cannot be found, CPack makes no package at all,
-# rather than one that depends on nothing.
-if PATH=/nonexistent "$(command -v cpack)" --config build/package/CPackConfig.cmake \
-  -D CMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -B "$work/no-shlibdeps" >"$work/no-shlibdeps.log" 2>&1; then
-  fail "CPack made a Debian package without dpkg-shlibdeps"
-fi
-grep -q 'dpkg-shlibdeps' "$work/no-shlibdeps.log" || fail "CPack failed without naming dpkg-shlibdeps"
-[ -z "$(find "$work/no-shlibdeps" -name '*.deb' 2>/dev/null)" ] || fail "CPack left a .deb without dpkg-shlibdeps"
+[ -f "$zip" ] || fail "no $zip"
 
-# --- Debian's own package. -----------------------------------------------------
-# Built from a copy of the tree, as dpkg-buildpackage writes beside it; the
-# build runs the tests (without those labelled slow), as Debian's would.
-echo "== dpkg-buildpackage -b -us -uc"
-mkdir "$work/source"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
-    tar --null -cf - -T - | tar -xf - -C "$work/source"
-else
-  tar --exclude=./build -cf - . | tar -xf - -C "$work/source"
-fi
-(
-  cd "$work/source"
-  DEB_BUILD_OPTIONS="parallel=$CMAKE_BUILD_PARALLEL_LEVEL" \
-    timeout 1200 dpkg-buildpackage -b -us -uc >"$work/dpkg-buildpackage.log" 2>&1
-) || {
+# --- Debian's own package, from its Build-Depends alone. ----------------------
+# The minimal root, kept as it is made for piuparts, then the build's.
+make_debian_root "$suite" "$root"
+base=$work/$suite.tar.gz
+as_root tar -C "$root" -czf "$base" .
+copy_source_into "$root/build/optimization"
+echo "== $suite root: apt-get build-dep ./; dpkg-buildpackage -b -us -uc"
+in_debian_root "$root" env DEB_BUILD_OPTIONS="parallel=$CMAKE_BUILD_PARALLEL_LEVEL" bash -c '
+  cd /build/optimization &&
+  DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends build-dep ./ &&
+  timeout 1200 dpkg-buildpackage -b -us -uc' >"$work/dpkg-buildpackage.log" 2>&1 || {
   tail -40 "$work/dpkg-buildpackage.log" >&2
-  fail "dpkg-buildpackage failed, or took longer than 1200 s (its log's end is above)"
+  fail "the package did not build in a minimal $suite root from its Build-Depends, or took longer than 1200 s (its log's end is above)"
 }
-debian_deb=$work/optimization_${version}_amd64.deb
-[ -f "$debian_deb" ] || fail "dpkg-buildpackage made no $(basename "$debian_deb")"
+echo "$suite root: $(grep -c '^Setting up ' "$work/dpkg-buildpackage.log") packages installed for the build"
+grep -E '^[0-9]+% tests passed' "$work/dpkg-buildpackage.log" | sed "s/^/$suite root: /" || true
+[ -f "$root/build/optimization_${version}_amd64.deb" ] ||
+  fail "dpkg-buildpackage made no optimization_${version}_amd64.deb"
+mkdir "$work/debs"
+cp "$root"/build/*.deb "$root"/build/*.changes "$root"/build/*.buildinfo "$work/debs/"
+remove_debian_root "$root"
+debian_deb=$work/debs/optimization_${version}_amd64.deb
 
 # lintian warns when run as root; that is not about the packages.
 check_lintian() {
@@ -85,13 +78,8 @@ check_lintian() {
     fail "lintian finds errors or warnings in $1"
   fi
 }
-check_lintian "$work/optimization_${version}_amd64.changes"
-check_lintian "$cpack_deb"
-
-[ -n "$(dpkg-deb -f "$cpack_deb" Depends)" ] || fail "$cpack_deb depends on nothing"
-for deb in "$cpack_deb" "$debian_deb"; do
-  dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "$deb does not depend on Qt's widgets"
-done
+check_lintian "$work/debs/optimization_${version}_amd64.changes"
+dpkg-deb -f "$debian_deb" Depends | grep -q 'libqt6widgets6' || fail "$debian_deb does not depend on Qt's widgets"
 
 # --- What the package tells the desktop. ------------------------------------
 check_contents() {
@@ -129,36 +117,32 @@ check_contents() {
   appstreamcli compose --no-color --origin=optimization --result-root="$catalogue" \
     --hints-dir="$catalogue/hints" "$contents" >"$catalogue.log" 2>&1 ||
     { cat "$catalogue.log" >&2; fail "appstreamcli compose rejects $deb"; }
-  # Its report: after the explanation of every tag, the hints of this
-  # unit. The one expected is that the screenshot, not yet published, could
-  # not be fetched.
+  # Its report: every tag with its severity, then the hints of this unit.
+  # Warnings and errors fail, but for the one expected: the screenshot, not
+  # yet published, could not be fetched. Infos are shown (AppStream 1.0,
+  # Debian 13's, finds developer_name, which 0.16's software centres read,
+  # deprecated).
   local hints
-  hints=$(awk '/^- Unit: /{unit=1} unit && /^ *- tag: /{print $3}' "$catalogue/hints/optimization.hints.yaml" |
-    grep -vx 'screenshot-download-error' || true)
-  [ -z "$hints" ] || fail "appstreamcli compose reports on $deb: $(tr '\n' ' ' <<<"$hints")"
+  hints=$(awk '/^- Tag: /{tag = $3} /^  Severity: /{severity[tag] = $2}
+    /^- Unit: /{unit = 1} unit && /^ *- tag: /{print $3 " (" severity[$3] ")"}' \
+    "$catalogue/hints/optimization.hints.yaml")
+  ! grep -q . <<<"$hints" || echo "appstreamcli compose: $(tr '\n' ' ' <<<"$hints")"
+  if grep -v '^screenshot-download-error ' <<<"$hints" | grep -q '(\(warning\|error\))$'; then
+    fail "appstreamcli compose warns about $deb"
+  fi
   local icons
   icons=$(zcat "$catalogue"/usr/share/swcatalog/xml/optimization.xml.gz | grep -c '<icon type="cached"' || true)
   [ "$icons" -ge 2 ] || fail "appstreamcli compose cached $icons icons for $deb"
   echo "$deb: metadata, desktop entry, icons, licence, manual page; catalogue entry with $icons icons"
 }
-check_contents "$cpack_deb" "$work/cpack-contents"
 check_contents "$debian_deb" "$work/debian-contents"
 
-# --- Installed on a minimal Debian 12, removed and purged. ----------------------
-mirror=$(
-  {
-    sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/*.sources 2>/dev/null | tr ' ' '\n'
-    sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) bookworm .*/\2/p' /etc/apt/sources.list 2>/dev/null
-  } | grep -v -- '-security' | grep '/debian/\{0,1\}$' | head -n 1 || true
-)
-[ -n "$mirror" ] || fail "no Debian mirror in this machine's apt sources"
-# The first run makes the minimal root and keeps it for the second.
-base=$work/bookworm.tar.gz
+# --- Installed on the minimal Debian 12, removed and purged. -----------------
 run_piuparts() {
-  local deb=$1 root_option
-  if [ -f "$base" ]; then root_option=(--basetgz="$base"); else root_option=(--save="$base"); fi
-  echo "== piuparts $deb (bookworm from $mirror)"
-  if ! as_root timeout 900 piuparts --distribution=bookworm --mirror="$mirror" "${root_option[@]}" \
+  local deb=$1 mirror
+  mirror=$(debian_mirror)
+  echo "== piuparts $deb ($suite from $mirror)"
+  if ! as_root timeout 900 piuparts --distribution="$suite" --mirror="$mirror" --basetgz="$base" \
     --no-upgrade-test --scriptsdir="$source_dir/tests/package/piuparts" --tmpdir="$work" \
     "$deb" >"$work/piuparts.log" 2>&1; then
     grep -E '^[0-9:]+ (ERROR|FAIL)|post_install_starts' "$work/piuparts.log" >&2 || tail -40 "$work/piuparts.log" >&2
@@ -168,7 +152,6 @@ run_piuparts() {
   tail -n 1 "$work/piuparts.log"
 }
 run_piuparts "$debian_deb"
-run_piuparts "$cpack_deb"
 
 # --- The Windows zip. -------------------------------------------------------
 mkdir "$work/zip"

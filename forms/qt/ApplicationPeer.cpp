@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -67,7 +68,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static char name[] = "optimization";
     static char* argv[] = {name, nullptr};
     KeepSessionBusFromAutolaunching();
-    IgnoreUnusableScaleFactor();
+    HoldScaleSources();
     // A write to an X connection that the server has closed would kill the
     // program with SIGPIPE; ignored, the write fails and Qt ends the program
     // with its message that the connection broke. The program has no pipes
@@ -88,6 +89,15 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     }
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
+    // With no font at all (fontconfig configured to none, say) Qt draws
+    // every caption as empty boxes and says nothing. Any font there is
+    // stands in for any other, the default one too.
+    if (QFontInfo(QApplication::font()).family().isEmpty()) {
+      std::fprintf(stderr,
+                   "%s: no font could be found for the form's text: its captions show as empty "
+                   "boxes\n",
+                   program_invocation_short_name);
+    }
     // The icon resource is always a PNG image, read by Qt's own PNG
     // handler. With format detection left on, a reader first asks every
     // image plugin (svg, gif, ico, jpeg: their libraries loaded, some

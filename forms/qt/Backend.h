@@ -2,6 +2,7 @@
 
 // Shared by the Qt back end's files; nothing outside forms/qt includes it.
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QColor>
 #include <QFont>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,21 +58,52 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-// The frame the window manager will put around a top-level window, known
-// before the window shows: on X11 asked of a window manager that answers
-// such a request, otherwise nothing.
-class FrameExtentsRequest {
+// Qt's pixels on a screen's device pixels: by the device pixel ratio,
+// rounded as Qt rounds, held in the int range.
+[[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
+// The length in Qt's pixels of a client area that, with a frame of
+// `frameDevice` device pixels around it, comes nearest to an outer length
+// of `outerToolkit` Qt pixels as the device draws it without passing it;
+// at least 1. The frame is the window manager's, drawn in device pixels:
+// rounded to Qt's first, it would be off by up to a pixel each side.
+[[nodiscard]] int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio);
+
+// The frame the window manager puts around a top-level window, in device
+// pixels. On X11 it is asked for when the window is made, of a window
+// manager that answers such a request (_NET_REQUEST_FRAME_EXTENTS), and
+// watched for after the window maps: `maybeKnown` is called, later in the
+// event loop, whenever the window manager may have told it
+// (_NET_FRAME_EXTENTS) or framed the window (reparented or moved it).
+// Elsewhere it is what Qt reports once the window shows.
+class WindowFrame final : public QAbstractNativeEventFilter {
  public:
-  // Asks, where it can; makes the window's native window to ask for.
-  explicit FrameExtentsRequest(QWidget& window);
-  // The frame in Qt's pixels at `devicePixelRatio`, waiting a little for
-  // it; once.
-  [[nodiscard]] std::optional<QMargins> Answer(qreal devicePixelRatio);
+  WindowFrame(QWidget& window, std::function<void()> maybeKnown);
+  WindowFrame(const WindowFrame&) = delete;
+  WindowFrame& operator=(const WindowFrame&) = delete;
+  ~WindowFrame() override;
+
+  // Before the window maps: the window manager's answer to the request,
+  // waiting a little for it; once.
+  [[nodiscard]] std::optional<QMarginsF> AnswerBeforeMapping();
+  // The frame as it now stands: _NET_FRAME_EXTENTS from a window manager
+  // that sets it, otherwise the geometry of the frame window it put the
+  // window in; elsewhere Qt's own frame, drawn at its scale; nothing while
+  // it is not known.
+  [[nodiscard]] std::optional<QMarginsF> Current() const;
+  // No more calls of `maybeKnown`.
+  void StopWatching();
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
+  QWidget& window_;
+  std::function<void()> maybeKnown_;
   void* connection_ = nullptr;
-  std::uint32_t window_ = 0;
-  std::uint32_t extents_ = 0;
+  std::uint32_t handle_ = 0;
+  std::uint32_t extentsAtom_ = 0;
+  bool extentsSupported_ = false;
+  bool requested_ = false;
+  bool watching_ = false;
 };
 
 // Each control of a form lives in its window's client widget and maps its
@@ -110,20 +143,17 @@ std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 // from autolaunching one. To be called before QApplication is made.
 void KeepSessionBusFromAutolaunching();
 
-// The scale factors Qt is let apply for QT_SCALE_FACTOR: one logical pixel
-// from a sixteenth of a device pixel to sixteen of them. Beyond, windows of
-// ordinary size shrink below a device pixel a control, or grow past the
-// 16-bit coordinates of X11 (a 2048-pixel window at 16 is 32768 pixels);
-// and Qt, given 0, a value past those or one that is not a finite number,
-// shows no window at all and waits for ever.
-inline constexpr double kLeastScaleFactor = 1.0 / 16;
-inline constexpr double kGreatestScaleFactor = 16;
-// The factor `text` sets, if Qt can use it.
-[[nodiscard]] std::optional<double> UsableScaleFactor(std::string_view text);
-// A QT_SCALE_FACTOR that Qt cannot use is removed from the environment, with
-// one line on the standard error stream that names it: the window keeps the
-// screen's own scale. To be called before QApplication is made.
-void IgnoreUnusableScaleFactor();
+// The number `text` holds as Qt reads a scale factor: in the C locale,
+// blanks around it aside; nothing if it holds no finite number.
+[[nodiscard]] std::optional<double> ScaleNumber(std::string_view text);
+// What scales the form in Qt, held to the range of scales real screens have
+// (ScaleRange.h): the density (QT_FONT_DPI, else the X resource Xft.dpi),
+// then QT_SCREEN_SCALE_FACTORS, then QT_SCALE_FACTOR, each on top of those
+// before it. One that Qt cannot use, or that would take the form's scale
+// out of range, is set aside with one line on the standard error stream
+// that names it: Qt draws the window without it. To be called before
+// QApplication is made.
+void HoldScaleSources();
 
 // Held while QApplication is made. Qt's messages meanwhile wait and are
 // passed on when it goes; if no display can be opened, the user reads one

@@ -14,10 +14,6 @@
 #include "ScrollModel.h"
 
 namespace forms::qt {
-namespace {
-
-using forms::detail::TRect;
-using forms::detail::TSize;
 
 // Qt's own pixels lie on a screen's device pixels so: the screen's top-left
 // corner keeps its device position, and each coordinate beyond it, and each
@@ -35,6 +31,11 @@ int ToScreenDevicePixels(int toolkit, qreal ratio) {
   }
   return qRound(scaled);
 }
+
+namespace {
+
+using forms::detail::TRect;
+using forms::detail::TSize;
 
 // A screen's area left to windows in device pixels. Qt gives it only in
 // device-independent ones, each edge and length rounded from the device's

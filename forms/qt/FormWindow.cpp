@@ -109,7 +109,7 @@ FormWindow::FormWindow(TForm& form)
   }
   SetLineSteps();
   // The window manager works out the frame while the form is read.
-  frameRequest_.emplace(*this);
+  frame_.emplace(*this, [this] { FrameMayBeKnown(); });
 }
 
 QScrollBar* FormWindow::Bar(TScrollAxis axis) const {
@@ -148,23 +148,33 @@ void FormWindow::Apply(const forms::detail::TScrollModel& model) {
 void FormWindow::Showing() {
   FollowScreen();
   Rescale();
-  if (frameRequest_.has_value() && frameUnknown_ && !isVisible()) {
-    if (const std::optional<QMargins> frame = frameRequest_->Answer(ScreenRatio())) {
-      frameBeforeMapping_ = *frame;
+  if (frameUnknown_ && !isVisible()) {
+    if (const std::optional<QMarginsF> frame = frame_->AnswerBeforeMapping()) {
+      deviceFrame_ = *frame;
       FitOuterBounds();
     }
   }
-  frameRequest_.reset();
 }
 
 void FormWindow::SetOuterBounds(const TRect& bounds) {
   outer_ = bounds;
+  if (!frameUnknown_) {
+    if (const std::optional<QMarginsF> frame = frame_->Current()) {
+      deviceFrame_ = *frame;
+    }
+  }
   FitOuterBounds();
-  frameUnknown_ = windowHandle() == nullptr || windowHandle()->frameMargins().isNull();
 }
 
 TRect FormWindow::OuterBounds() const {
-  const TRect toolkit = ToRect(frameGeometry());
+  // The size as the device draws it, the frame in its own pixels.
+  const qreal ratio = ScreenRatio();
+  const auto outerLength = [ratio](int client, qreal frame) {
+    return qRound((ToScreenDevicePixels(client, ratio) + frame) / ratio);
+  };
+  const TRect toolkit{frameGeometry().x(), frameGeometry().y(),
+                      outerLength(width(), deviceFrame_.left() + deviceFrame_.right()),
+                      outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
   const TRect set = scale_.ToToolkitWindow(outer_);
   TRect logical = scale_.ToLogical(toolkit);
   const auto keep = [](int& value, int toolkitValue, int setToolkit, int setLogical) {
@@ -238,13 +248,7 @@ bool FormWindow::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Expose:
-      // The window manager tells the frame's size only once the window is
-      // mapped; the outer size is made good as soon as it is known, once.
-      // Later changes of the frame (maximised, say) are the user's.
-      if (frameUnknown_ && windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()) {
-        frameUnknown_ = false;
-        FitOuterBounds();
-      }
+      FrameMayBeKnown();
       break;
     case QEvent::ScreenChangeInternal:
       FollowScreen();
@@ -284,18 +288,38 @@ void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
   forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
 }
 
-void FormWindow::FitOuterBounds() {
-  const QMargins margins = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
-                               ? windowHandle()->frameMargins()
-                               : frameBeforeMapping_;
-  const TRect outer = scale_.ToToolkitWindow(outer_);
-  const QSize client(std::max(1, outer.Width - margins.left() - margins.right()),
-                     std::max(1, outer.Height - margins.top() - margins.bottom()));
-  if (client != size()) {
-    resize(client);
+void FormWindow::FrameMayBeKnown() {
+  if (!frameUnknown_ || !isVisible()) {
+    return;
   }
-  // A top-level widget's position is that of its frame.
-  move(outer.Left, outer.Top);
+  if (const std::optional<QMarginsF> frame = frame_->Current()) {
+    frameUnknown_ = false;
+    frame_->StopWatching();
+    deviceFrame_ = *frame;
+    FitOuterBounds();
+  }
+}
+
+void FormWindow::FitOuterBounds() {
+  const TRect outer = scale_.ToToolkitWindow(outer_);
+  const qreal ratio = ScreenRatio();
+  const QSize client(
+      ClientLengthWithin(outer.Width, deviceFrame_.left() + deviceFrame_.right(), ratio),
+      ClientLengthWithin(outer.Height, deviceFrame_.top() + deviceFrame_.bottom(), ratio));
+  if (frameUnknown_ || !isVisible()) {
+    if (client != size()) {
+      resize(client);
+    }
+    // Until the window manager has framed the window, its position is asked
+    // for as that of its frame.
+    move(outer.Left, outer.Top);
+    return;
+  }
+  // A framed window is placed by its client area: not every window manager
+  // moves the frame to a position asked for as the frame's after the map.
+  setGeometry(QRect(QPoint(outer.Left + qRound(deviceFrame_.left() / ratio),
+                           outer.Top + qRound(deviceFrame_.top() / ratio)),
+                    client));
 }
 
 void FormWindow::SetLineSteps() {

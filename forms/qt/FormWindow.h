@@ -63,6 +63,12 @@ class FormWindow final : public QScrollArea {
 
  private:
   void FocusFollows(forms::detail::TFocusCause cause);
+  // Once the window has mapped and its frame is first known, the outer
+  // size is made good, once; later changes of the frame (maximised, say)
+  // are the user's.
+  void FrameMayBeKnown();
+  // The client size that the frame leaves of the outer size, in device
+  // pixels, and the window at the outer corner.
   void FitOuterBounds();
   void SetLineSteps();
   // Follows the density of the screen the window stands on, which may
@@ -85,10 +91,12 @@ class FormWindow final : public QScrollArea {
   TFont font_;
   forms::detail::TRect outer_;
   TColor surface_ = clBtnFace;
+  // Asked for when the window is made, watched for until it is known.
+  std::optional<WindowFrame> frame_;
   bool frameUnknown_ = true;
-  // Asked when the window is made, answered when it first shows.
-  std::optional<FrameExtentsRequest> frameRequest_;
-  QMargins frameBeforeMapping_;
+  // In device pixels: the window manager's answer before the map, then the
+  // frame it put around the window; fractions where Qt draws the frame.
+  QMarginsF deviceFrame_;
   QMetaObject::Connection densityFollowed_;
 };
 

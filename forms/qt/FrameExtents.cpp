@@ -1,17 +1,20 @@
-// The frame an X11 window manager will put around a window, asked for
+// The frame an X11 window manager puts around a window. It is asked for
 // before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that the
-// window is first laid out and painted at the client size it keeps. The
-// question goes out when the window is made and the answer is read when
-// it is about to show: the window manager answers while the form is read.
-// Elsewhere, and where the window manager does not answer, nothing is
-// known before the window shows.
-
+// window is first laid out and painted at the client size it keeps: the
+// question goes out when the window is made and the answer is read when it
+// is about to show, the window manager answering while the form is read.
+// A window manager that does not answer tells the frame only after the map,
+// by setting _NET_FRAME_EXTENTS or by framing the window, with no Qt event
+// to say so: the X events themselves are watched for it.
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -66,11 +69,61 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t suppor
   return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
+// The frame of a window that the window manager has reparented into a
+// frame window of its own: the offsets of the window inside the topmost
+// window below the root. Nothing while the window is not yet reparented.
+std::optional<QMargins> ReadFrameGeometry(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_window_t frame = window;
+  for (;;) {
+    const XcbReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+    if (tree == nullptr) {
+      return std::nullopt;
+    }
+    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+      break;
+    }
+    frame = tree->parent;
+  }
+  if (frame == window) {
+    return std::nullopt;
+  }
+  const XcbReply<xcb_get_geometry_reply_t> outer(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+  const XcbReply<xcb_get_geometry_reply_t> inner(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+  const XcbReply<xcb_translate_coordinates_reply_t> offset(xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, frame, 0, 0), nullptr));
+  if (outer == nullptr || inner == nullptr || offset == nullptr) {
+    return std::nullopt;
+  }
+  const int border = outer->border_width;
+  const int left = offset->dst_x + border;
+  const int top = offset->dst_y + border;
+  return QMargins(left, top, outer->width + 2 * border - inner->width - left,
+                  outer->height + 2 * border - inner->height - top);
+}
+
+xcb_connection_t* X11Connection() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
-FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio) {
+  // A frame drawn by Qt may end between device pixels.
+  const qreal device = ToScreenDevicePixels(outerToolkit, ratio) - frameDevice + 1e-9;
+  int length = qRound(device / ratio);
+  while (length > 1 && ToScreenDevicePixels(length, ratio) > device) {
+    --length;
+  }
+  return std::max(1, length);
+}
+
+WindowFrame::WindowFrame(QWidget& window, std::function<void()> maybeKnown)
+    : window_(window), maybeKnown_(std::move(maybeKnown)) {
+  xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) {
     return;
   }
@@ -88,47 +141,106 @@ FrameExtentsRequest::FrameExtentsRequest(QWidget& window) {
     }
     atoms[i] = reply->atom;
   }
+  // The native window, with the properties the window manager estimates
+  // its frame by (type, decorations), is made here if it is not yet.
+  connection_ = connection;
+  handle_ = static_cast<xcb_window_t>(window.winId());
+  extentsAtom_ = atoms[kNetFrameExtents];
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  watching_ = true;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  extentsSupported_ = Supports(connection, root, atoms[kNetSupported], extentsAtom_);
   if (!Supports(connection, root, atoms[kNetSupported], atoms[kNetRequestFrameExtents])) {
     return;
   }
-  // The native window, with the properties the window manager estimates
-  // its frame by (type, decorations), is made here if it is not yet.
-  const auto handle = static_cast<xcb_window_t>(window.winId());
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
-  request.window = handle;
+  request.window = handle_;
   request.type = atoms[kNetRequestFrameExtents];
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
-  connection_ = connection;
-  window_ = handle;
-  extents_ = atoms[kNetFrameExtents];
+  requested_ = true;
 }
 
-std::optional<QMargins> FrameExtentsRequest::Answer(qreal devicePixelRatio) {
-  auto* connection = static_cast<xcb_connection_t*>(std::exchange(connection_, nullptr));
-  if (connection == nullptr) {
+WindowFrame::~WindowFrame() { StopWatching(); }
+
+std::optional<QMarginsF> WindowFrame::AnswerBeforeMapping() {
+  if (!std::exchange(requested_, false)) {
     return std::nullopt;
   }
+  auto* connection = static_cast<xcb_connection_t*>(connection_);
   // The answer is a property on the window. Qt's own thread reads the X
   // events, so the property itself is asked for until it is there.
   const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
   for (;;) {
-    if (const auto extents = ReadExtents(connection, window_, extents_)) {
-      // The window manager's pixels are the device's.
-      const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-      return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
-                      qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+    if (const auto extents = ReadExtents(connection, handle_, extentsAtom_)) {
+      return QMarginsF(*extents);
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       return std::nullopt;
     }
     std::this_thread::sleep_for(kPollInterval);
   }
+}
+
+std::optional<QMarginsF> WindowFrame::Current() const {
+  auto* connection = static_cast<xcb_connection_t*>(connection_);
+  if (connection == nullptr) {
+    // Qt's own frame (its decorations on Wayland), in its pixels.
+    const QWindow* handle = window_.windowHandle();
+    if (handle == nullptr || handle->frameMargins().isNull()) {
+      return std::nullopt;
+    }
+    return QMarginsF(handle->frameMargins()) * handle->devicePixelRatio();
+  }
+  // A window manager that sets the property may frame the window before it
+  // has sized the frame.
+  const std::optional<QMargins> frame = extentsSupported_
+                                            ? ReadExtents(connection, handle_, extentsAtom_)
+                                            : ReadFrameGeometry(connection, handle_);
+  if (!frame.has_value() || (!extentsSupported_ && frame->isNull())) {
+    return std::nullopt;
+  }
+  return QMarginsF(*frame);
+}
+
+void WindowFrame::StopWatching() {
+  if (std::exchange(watching_, false)) {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+}
+
+bool WindowFrame::nativeEventFilter(const QByteArray& eventType, void* message,
+                                    qintptr* /*result*/) {
+  if (eventType != "xcb_generic_event_t") {
+    return false;
+  }
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  bool told = false;
+  switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      told = notify->window == handle_ && notify->atom == extentsAtom_;
+      break;
+    }
+    case XCB_REPARENT_NOTIFY:
+      told = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == handle_;
+      break;
+    case XCB_CONFIGURE_NOTIFY:
+      told = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == handle_;
+      break;
+    default:
+      break;
+  }
+  if (told) {
+    // Asked once Qt has taken the event in too.
+    QMetaObject::invokeMethod(
+        &window_, [callback = maybeKnown_] { callback(); }, Qt::QueuedConnection);
+  }
+  return false;
 }
 
 }  // namespace forms::qt

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
+#include <algorithm>
 #include <utility>
 
 #include "Backend.h"
@@ -54,6 +57,10 @@ class Label final : public QWidget {
 
   void SetLineFont(const QFont& font, QColor colour) {
     setFont(font);
+    // The font's greatest overhang, its combining marks' (some half an em),
+    // also holds what kerning moves a letter back, and an italic's stroke.
+    const QFontMetricsF metrics(font);
+    inkReach_ = -std::min({0.0, metrics.minLeftBearing(), metrics.minRightBearing()});
     colour_ = colour;
     line_.Forget();
     update();
@@ -65,7 +72,8 @@ class Label final : public QWidget {
     using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
     const Line::Repaint repaint = line_.MeasureChanges(
-        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); });
+        [&](std::u16string_view piece) { return metrics.horizontalAdvance(Piece(piece)); },
+        inkReach_);
     if (repaint.What == Extent::Whole) {
       update();
     } else if (repaint.What == Extent::Span) {
@@ -90,15 +98,24 @@ class Label final : public QWidget {
     // behind it, otherwise the scheme's text colour for that surface.
     painter.setPen(ReadableColor(colour_, ToQColor(surface_),
                                  ToQColor(forms::detail::SystemTextColorOn(surface_))));
-    const qreal baseline = QFontMetricsF(font()).ascent();
-    line_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
-                         [&](std::u16string_view piece, double x) {
-                           painter.drawText(QPointF(x, baseline), Piece(piece));
-                         });
+    // Each piece as QLabel draws its text, centred in a line's height:
+    // Qt then puts the baseline, and the underline under it, on whole
+    // device pixels, where the font's ascent (18.72 pixels for the form's
+    // font) would put them between rows at a ratio of 2 or 1.25.
+    const int lineHeight = LineHeight(font());
+    // Every run whose ink reaches into the rectangle, past its advances too.
+    line_.ForEachShowing(
+        event->rect().left() - inkReach_, event->rect().right() + 1 + inkReach_,
+        [&](std::u16string_view piece, double x) {
+          painter.drawText(QRectF(x, 0, width() - x, lineHeight),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                           Piece(piece));
+        });
   }
 
  private:
   Line line_;
+  double inkReach_ = 0;
   const TColor& surface_;
   QColor colour_ = Qt::black;
   bool changed_ = false;

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "ScaleRange.h"
 
 namespace forms::qt {
 namespace {
@@ -64,6 +67,47 @@ std::string DisplayOf(const std::string& platform) {
     return "the Wayland display \"" + (display.empty() ? std::string("wayland-0") : display) + "\"";
   }
   return "the \"" + platform + "\" platform";
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int number = 0;
+  const char* const end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, number);
+  return error == std::errc() && rest == end ? std::optional<int>(number) : std::nullopt;
+}
+
+// The X resource Xft.dpi, read as Qt reads it, where Qt will open an X
+// display: from the resources of its first screen, up to a megabyte.
+std::optional<int> XftDpi() {
+  const std::vector<std::string> platforms = PlatformsTried();
+  if (platforms.empty() || platforms.front() != "xcb") {
+    return std::nullopt;
+  }
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(nullptr, nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) {
+    return std::nullopt;  // Qt says so itself
+  }
+  const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+  const XcbReply<xcb_get_property_reply_t> reply(
+      screen == nullptr ? nullptr
+                        : xcb_get_property_reply(connection.get(),
+                                                 xcb_get_property(connection.get(), 0, screen->root,
+                                                                  XCB_ATOM_RESOURCE_MANAGER,
+                                                                  XCB_ATOM_STRING, 0, 1U << 18),
+                                                 nullptr));
+  if (!reply) {
+    return std::nullopt;
+  }
+  // One resource a line: "Xft.dpi:\t96".
+  const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+  for (const QByteArray& line : resources.split('\n')) {
+    if (line.startsWith("Xft.dpi:")) {
+      return WholeNumber(line.mid(8).trimmed().toStdString());
+    }
+  }
+  return std::nullopt;
 }
 
 struct HeldMessage {
@@ -179,7 +223,7 @@ void KeepSessionBusFromAutolaunching() {
          on_display.empty() ? "unix:path=/dev/null" : on_display.c_str(), 1);
 }
 
-std::optional<double> UsableScaleFactor(std::string_view text) {
+std::optional<double> ScaleNumber(std::string_view text) {
   // Qt reads the number as the C locale writes it; blanks around it aside.
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
@@ -187,26 +231,82 @@ std::optional<double> UsableScaleFactor(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
     text.remove_suffix(1);
   }
-  double factor = 0;
+  double number = 0;
   const char* const end = text.data() + text.size();
-  const auto [rest, error] = std::from_chars(text.data(), end, factor);
-  if (error != std::errc() || rest != end || !std::isfinite(factor) || factor < kLeastScaleFactor ||
-      factor > kGreatestScaleFactor) {
+  const auto [rest, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || rest != end || !std::isfinite(number)) {
     return std::nullopt;
   }
-  return factor;
+  return number;
 }
 
-void IgnoreUnusableScaleFactor() {
-  const char* const value = std::getenv("QT_SCALE_FACTOR");
-  if (value == nullptr || UsableScaleFactor(value)) {
-    return;
+void HoldScaleSources() {
+  forms::detail::TScaleRange range;
+  const auto setAside = [](const std::string& what, const char* kind, const char* without) {
+    std::fprintf(stderr,
+                 "%s: %s ignored: not a %s that draws the form at %g to %g device pixels a "
+                 "logical pixel; the window is drawn %s\n",
+                 program_invocation_short_name, what.c_str(), kind, forms::detail::kLeastScale,
+                 forms::detail::kGreatestScale, without);
+  };
+  const auto named = [](const char* name, const std::string& value) {
+    return std::string(name) + "=\"" + value + "\"";
+  };
+  const auto takeDensity = [&](int dotsPerInch) {
+    return range.Take(dotsPerInch / double{forms::detail::kLogicalPixelsPerInch});
+  };
+
+  // The density. Qt takes QT_FONT_DPI over Xft.dpi, and either only as a
+  // whole number above 0.
+  if (const std::string fontDpi = Environment("QT_FONT_DPI"); !fontDpi.empty()) {
+    const std::optional<int> dotsPerInch = WholeNumber(fontDpi);
+    if (!dotsPerInch || *dotsPerInch <= 0 || !takeDensity(*dotsPerInch)) {
+      setAside(named("QT_FONT_DPI", fontDpi), "density", "at the screen's own density");
+      unsetenv("QT_FONT_DPI");
+    }
   }
-  std::fprintf(stderr,
-               "%s: QT_SCALE_FACTOR=\"%s\" ignored: not a scale factor from %g to %g; the window "
-               "keeps the screen's own scale\n",
-               program_invocation_short_name, value, kLeastScaleFactor, kGreatestScaleFactor);
-  unsetenv("QT_SCALE_FACTOR");
+  if (Environment("QT_FONT_DPI").empty()) {
+    if (const std::optional<int> xftDpi = XftDpi();
+        xftDpi && *xftDpi > 0 && !takeDensity(*xftDpi)) {
+      setAside("the X resource Xft.dpi \"" + std::to_string(*xftDpi) + "\"", "density",
+               "at 96 dots per inch");
+      setenv("QT_FONT_DPI", "96", 1);
+    }
+  }
+
+  // Each screen's factor, as a list: "1.5;2", or by the screens' names,
+  // "DP-1=1.5;HDMI-1=2".
+  if (const std::string factors = Environment("QT_SCREEN_SCALE_FACTORS"); !factors.empty()) {
+    std::optional<double> least;
+    std::optional<double> greatest;
+    bool usable = true;
+    for (const QByteArray& entry :
+         QByteArray::fromStdString(factors).replace(',', ';').split(';')) {
+      const qsizetype equals = entry.lastIndexOf('=');
+      const std::optional<double> factor =
+          ScaleNumber((equals < 0 ? entry : entry.mid(equals + 1)).toStdString());
+      usable = usable && factor.has_value();
+      if (factor) {
+        least = std::min(least.value_or(*factor), *factor);
+        greatest = std::max(greatest.value_or(*factor), *factor);
+      }
+    }
+    if (!usable || !least || !range.Take(*least, *greatest)) {
+      setAside(named("QT_SCREEN_SCALE_FACTORS", factors), "list of scale factors",
+               "at the screen's own scale");
+      unsetenv("QT_SCREEN_SCALE_FACTORS");
+    }
+  }
+
+  // Given 0, a value past the range or one that is not a finite number, Qt
+  // shows no window at all and waits for ever.
+  if (const char* const value = std::getenv("QT_SCALE_FACTOR"); value != nullptr) {
+    const std::optional<double> factor = ScaleNumber(value);
+    if (!factor || !range.Take(*factor)) {
+      setAside(named("QT_SCALE_FACTOR", value), "scale factor", "at the screen's own scale");
+      unsetenv("QT_SCALE_FACTOR");
+    }
+  }
 }
 
 StartupMessages::StartupMessages() {

@@ -83,8 +83,6 @@ void TForm::SetFont(const TFont& font) {
   }
 }
 
-void TForm::SetAutoScroll(bool autoScroll) { core_->SetAutoScroll(autoScroll); }
-
 TControl* TForm::ActiveControl() const {
   return core_->FocusTarget(forms::detail::TFocusCause::Shown);
 }
@@ -92,13 +90,13 @@ TControl* TForm::ActiveControl() const {
 void TForm::Show() {
   if (!placed_) {
     // The window opens where it was designed to, unless the user could not
-    // see it there: then on the nearest screen.
+    // see it there: then on the nearest screen, no larger than it.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
     const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
         designed, core_->Peer().AvailableScreenAreas(),
         [this](int logical) { return core_->Peer().ToDevicePixels(logical); });
-    if (placed.Left != designed.Left || placed.Top != designed.Top) {
+    if (placed != designed) {
       SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
     }
   }
@@ -116,7 +114,7 @@ void TForm::Close() {
 bool TForm::Visible() const { return core_->Peer().Visible(); }
 
 void TForm::ReadResource(const TPublishedBinding& published) {
-  const std::string resource = forms::detail::DescriptionResourceName(published.ClassName());
+  const std::string resource = forms::detail::DescriptionResourceName(published.Class.ClassName());
   const std::string text = Application->Peer().LoadTextResource(resource);
   ReadDescription(text, resource, published);
 }

@@ -82,10 +82,11 @@ class GrowingLine {
   // Measures what changed since the last measure, `measure(View)` giving a
   // piece's advance width. Nothing is painted again when nothing grew; the
   // whole line after a new text, font or density; otherwise the new text
-  // and the character before it (ChangedSpan). Should `measure` throw,
-  // the line is as it was and is measured again next time.
+  // and the character before it (ChangedSpan), as far as the font's ink
+  // reaches, `inkReach`. Should `measure` throw, the line is as it was and
+  // is measured again next time.
   template <class Measure>
-  [[nodiscard]] Repaint MeasureChanges(const Measure& measure) {
+  [[nodiscard]] Repaint MeasureChanges(const Measure& measure, double inkReach = 0) {
     if (!whole_ && unchanged_ == text_.size()) {
       return {};
     }
@@ -95,7 +96,7 @@ class GrowingLine {
     if (std::exchange(whole_, false)) {
       return {Repaint::Extent::Whole, 0, 0};
     }
-    const ChangedSpan changed(before, runs_.Width());
+    const ChangedSpan changed(before, runs_.Width(), inkReach);
     return {Repaint::Extent::Span, changed.From, changed.To};
   }
 

@@ -80,18 +80,26 @@ int LastAtOrBefore(std::int64_t device, const TToDevicePixels& toDevice) {
   return static_cast<int>(low);
 }
 
-// The new logical near edge along one axis: the nearest to `designed` at
-// which the span's `length` device pixels lie inside the area; when the
+// A window's place and length along one axis, in logical pixels.
+struct TSpan {
+  int Start;
+  int Length;
+};
+
+// Along one axis: the nearest place to `designed` at which the span's
+// `deviceLength` pixels lie inside the area, keeping `length`. When the
 // span is longer than the area, or the device's rounding lets no logical
-// position land it inside, the first position at or past the near edge.
-int Fit(int designed, std::int64_t length, std::int64_t areaLow, std::int64_t areaHigh,
-        const TToDevicePixels& toDevice) {
+// position land it inside, it starts at the first position at or past the
+// near edge and is shortened to the longest length that still ends inside.
+TSpan Fit(int designed, int length, std::int64_t deviceLength, std::int64_t areaLow,
+          std::int64_t areaHigh, const TToDevicePixels& toDevice) {
   const int lowest = FirstAtOrPast(areaLow, toDevice);
-  const int highest = LastAtOrBefore(areaHigh - length, toDevice);
-  if (highest < lowest) {
-    return lowest;
+  const int highest = LastAtOrBefore(areaHigh - deviceLength, toDevice);
+  if (highest >= lowest) {
+    return {std::clamp(designed, lowest, highest), length};
   }
-  return std::clamp(designed, lowest, highest);
+  const int longest = LastAtOrBefore(areaHigh - toDevice(lowest), toDevice);
+  return {lowest, std::clamp(longest, 1, std::max(length, 1))};
 }
 
 }  // namespace
@@ -127,9 +135,11 @@ TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available,
     return designed;
   }
   const TEdges area = EdgesOf(*nearest);
-  return {Fit(designed.Left, window.Right - window.Left, area.Left, area.Right, toDevice),
-          Fit(designed.Top, window.Bottom - window.Top, area.Top, area.Bottom, toDevice),
-          designed.Width, designed.Height};
+  const TSpan across = Fit(designed.Left, designed.Width, window.Right - window.Left, area.Left,
+                           area.Right, toDevice);
+  const TSpan down = Fit(designed.Top, designed.Height, window.Bottom - window.Top, area.Top,
+                         area.Bottom, toDevice);
+  return {across.Start, down.Start, across.Length, down.Length};
 }
 
 }  // namespace forms::detail

@@ -25,11 +25,13 @@ using TToDevicePixels = std::function<int(int logical)>;
 // The designed rectangle stands when its device rectangle lies wholly
 // inside one of the areas. Otherwise the window moves the least distance
 // that brings its device rectangle wholly into the area nearest to it (the
-// one it overlaps most, or, if it overlaps none, the closest); along an
+// one it overlaps most, or, if it overlaps none, the closest). Along an
 // axis on which the window is larger than that area, or on which no
 // logical position lands it inside, it goes to the first position at or
-// past the area's near edge. The size never changes. With no area known
-// the designed rectangle stands.
+// past the area's near edge and is shortened to the longest size that
+// ends inside it, never below one pixel: the form's scroll bars show what
+// its smaller client area does not. With no area known the designed
+// rectangle stands.
 [[nodiscard]] TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available,
                                   const TToDevicePixels& toDevice);
 

@@ -12,13 +12,17 @@ namespace forms::detail {
 // `before` to `after`, in the runs' pixels: the new text, and the last
 // character before it, which may be drawn a pixel or two further on for
 // the new one it pairs with; widened to whole pixels, as a toolkit repaints.
+// A font's ink may reach further past the advances, by `inkReach` on
+// either side: an italic letter's stroke, a letter kerned back over the one
+// before it.
 struct ChangedSpan {
   int From;
   int To;
 
-  ChangedSpan(double before, double after)
-      : From(static_cast<int>(std::floor(std::max(0.0, std::min(before, after) - kPairing)))),
-        To(static_cast<int>(std::ceil(std::max(before, after) + 1))) {}
+  ChangedSpan(double before, double after, double inkReach = 0)
+      : From(static_cast<int>(
+            std::floor(std::max(0.0, std::min(before, after) - std::max(kPairing, inkReach))))),
+        To(static_cast<int>(std::ceil(std::max(before, after) + std::max(1.0, inkReach)))) {}
 
  private:
   static constexpr double kPairing = 2;
@@ -45,7 +49,6 @@ class TextRuns {
   static constexpr std::size_t kRunLength = 256;
 
   // Forgets every measurement, as after a change of font.
-  void Clear() noexcept { runs_.clear(); }
 
   // The text is now `text`, of which the first `unchanged` characters are
   // as they were when last measured. `measure(View)` gives a piece's

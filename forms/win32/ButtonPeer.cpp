@@ -91,10 +91,32 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     return forms::detail::PressesFocusedButton(stroke);
   }
 
+  // Tab, an arrow key or Alt.
+  static bool ShowsTheFocus(UINT message, WPARAM key) {
+    return (message == WM_KEYDOWN && (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN))) ||
+           (message == WM_SYSKEYDOWN && key == VK_MENU);
+  }
+
+  static bool FocusHidden(HWND window) {
+    return (SendMessageW(GetParent(window), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+  }
+
   static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
       return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // As in a dialog, the focus is drawn once the keyboard is used: the
+    // button is told it has the focus only then.
+    if (ShowsTheFocus(message, wParam)) {
+      SendMessageW(GetParent(window), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
+    if (message == WM_SETFOCUS && FocusHidden(window)) {
+      return 0;
+    }
+    if (message == WM_UPDATEUISTATE && !FocusHidden(window) && GetFocus() == window) {
+      CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
+      return CallWindowProcW(self->originalProc_, window, WM_SETFOCUS, 0, 0);
     }
     if (message == WM_KEYDOWN && PressesTheButton(wParam)) {
       SendMessageW(GetParent(window), WM_COMMAND,

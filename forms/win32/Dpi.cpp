@@ -1,6 +1,12 @@
 #include "Dpi.h"
 
+#include <cstdio>
+#include <limits>
+#include <utility>
+
 #include "PropertyValues.h"
+#include "ScaleRange.h"
+#include "forms/Application.h"
 
 namespace forms::win32 {
 namespace {
@@ -47,11 +53,26 @@ int WindowPixelsPerInch(HWND window) {
   static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
   if (getDpiForWindow != nullptr && window != nullptr) {
     const UINT pixelsPerInch = getDpiForWindow(window);
-    if (pixelsPerInch > 0) {
-      return static_cast<int>(pixelsPerInch);
+    if (pixelsPerInch > 0 && pixelsPerInch <= std::numeric_limits<int>::max()) {
+      return HeldPixelsPerInch(static_cast<int>(pixelsPerInch));
     }
   }
-  return SystemPixelsPerInch();
+  return HeldPixelsPerInch(SystemPixelsPerInch());
+}
+
+int HeldPixelsPerInch(int pixelsPerInch) {
+  if (forms::detail::TScaleRange().Take(pixelsPerInch / double{kLogicalPixelsPerInch})) {
+    return pixelsPerInch;
+  }
+  static bool told = false;
+  if (!std::exchange(told, true)) {
+    std::fprintf(stderr,
+                 "%s: a density of %d dots per inch (LogPixels) ignored: it would draw the form "
+                 "outside %g to %g device pixels a logical pixel; the window is drawn at %d\n",
+                 Application->Title().c_str(), pixelsPerInch, forms::detail::kLeastScale,
+                 forms::detail::kGreatestScale, kLogicalPixelsPerInch);
+  }
+  return kLogicalPixelsPerInch;
 }
 
 int SystemMetricAt(int index, int pixelsPerInch) {

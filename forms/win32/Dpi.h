@@ -48,8 +48,11 @@ class DpiScale {
 };
 
 // The density `window` is drawn at: GetDpiForWindow where Windows has it
-// (10, version 1607 on), otherwise the system's density.
+// (10, version 1607 on), otherwise the system's density; held as below.
 [[nodiscard]] int WindowPixelsPerInch(HWND window);
+// `pixelsPerInch` where the form drawn at it has a scale that a screen has
+// (ScaleRange.h); otherwise 96, said once on the standard error stream.
+[[nodiscard]] int HeldPixelsPerInch(int pixelsPerInch);
 // A system metric, such as a scroll bar's thickness, at `pixelsPerInch`.
 [[nodiscard]] int SystemMetricAt(int index, int pixelsPerInch);
 

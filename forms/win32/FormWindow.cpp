@@ -205,6 +205,24 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
       // The corners around a push button show the form's background.
       return reinterpret_cast<LRESULT>(brush_.Handle());
+    case WM_CHANGEUISTATE: {
+      // Kept here, as not every Windows keeps it (wine does not), and told
+      // to the controls when it changes.
+      const WORD changed = HIWORD(wParam) & UISF_HIDEFOCUS;
+      const WORD state = LOWORD(wParam) == UIS_SET     ? uiState_ | changed
+                         : LOWORD(wParam) == UIS_CLEAR ? uiState_ & ~changed
+                                                       : uiState_;
+      if (state != uiState_) {
+        uiState_ = state;
+        for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+          SendMessageW(child, WM_UPDATEUISTATE, wParam, lParam);
+        }
+      }
+      return 0;
+    }
+    case WM_QUERYUISTATE:
+      return uiState_;
     case WM_SETFOCUS:
       // Activating the window focuses the window itself, where keys do
       // nothing.
@@ -231,7 +249,10 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_DPICHANGED:
-      ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // A density no screen has leaves the window as it is.
+      if (HeldPixelsPerInch(LOWORD(wParam)) == LOWORD(wParam)) {
+        ChangeDensity(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       return 0;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:

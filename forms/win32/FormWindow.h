@@ -97,6 +97,9 @@ class FormWindow final : public ClientArea {
   POINT logicalScroll_{};
   forms::detail::TSize restoredClient_{};
   bool minimized_ = false;
+  // The window's UI state (WM_QUERYUISTATE): the keyboard's focus is not
+  // drawn until the keyboard is used.
+  WORD uiState_ = UISF_HIDEFOCUS;
 };
 
 }  // namespace forms::win32

@@ -14,7 +14,8 @@ does when it starts, so that programs started afterwards take part. The
 third listens for SECONDS, as a screen reader does, to the labels that
 announce a new name, and prints "listening" once it listens, then the new
 names one a line, in the order announced; each name must come with the
-insertion of the text it gained.
+insertion of the text it gained, and where Qt announces (6.8 on), the
+press with one announcement reading the new names.
 Exits 1 naming what it did not find.
 """
 
@@ -55,9 +56,16 @@ def announced(seconds):
     def on_insert(event):
         if event.source is not None and is_label(event.source):
             inserted.append(event.any_data)
+            toolkits.add(event.source.get_application().get_toolkit_version())
 
+    def on_announcement(event):
+        announcements.append(event.any_data)
+
+    announcements = []
+    toolkits = set()
     pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_insert, "object:text-changed:insert")
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
     print("listening", flush=True)
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
     pyatspi.Registry.start()
@@ -65,6 +73,11 @@ def announced(seconds):
         print(name)
     if len(inserted) != len(names) or not all(n.endswith(t) for n, t in zip(names, inserted)):
         print(f"accessible-texts.py: the labels' inserted texts {inserted} do not match their names")
+    # Qt announces from 6.8 on: one press, one announcement of the labels.
+    announcing = any(tuple(int(p) for p in t.split(".")[:2]) >= (6, 8) for t in toolkits)
+    expected = [". ".join(names)] if announcing and names else []
+    if announcements != expected:
+        print(f"accessible-texts.py: announced {announcements}, expected {expected}")
 
 
 def check_tree(window):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed program on the desktops users have, beyond the reference
 # one: small screens (also at 120 and 144 dpi), a pixel density of 144 dpi,
-# a dark and (Linux) a mid-grey colour scheme and one changed while the
-# program runs, the keyboard after Tab, clicks
+# densities and scales no screen has, a dark and (Linux) a mid-grey colour
+# scheme and one changed while the program runs, the keyboard after Tab, clicks
 # and minimising, and (Linux) Qt's own scaling settings at 144 dpi, a screen
 # of 72 dpi and Wayland.
 #
@@ -66,8 +66,7 @@ desktop_session() {
 }
 
 # Waits for the program's window (under wine it belongs to another process
-# than the one started), then gives the window manager time to frame and
-# place it and the program time to paint it.
+# than the one started), placed by the window manager and painted.
 await_window() {
   local owner=$PROGRAM_PID
   $windows && owner=
@@ -75,7 +74,7 @@ await_window() {
     cat "$work/program.log" >&2
     exit 1
   }
-  sleep 1
+  wait_until 20 "the window placed and painted" window_settled "$WINDOW" || exit 1
 }
 
 start_program() {
@@ -112,8 +111,20 @@ expect_press() {
   local before after
   before=$(digits_ink)
   xdotool "$@"
-  sleep 0.5
+  # A press shows as more ink in the captions, within 10 s however busy
+  # the machine, and is over once the ink stays the same; a key that
+  # pressed nothing leaves it as it was.
+  local deadline=$((SECONDS + 10)) previous=-1
   after=$(digits_ink)
+  while [ "$after" -le "$before" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+    after=$(digits_ink)
+  done
+  while [ "$after" -gt "$before" ] && [ "$after" -ne "$previous" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    previous=$after
+    sleep 0.1
+    after=$(digits_ink)
+  done
   if [ "$after" -gt "$before" ]; then
     echo "$what pressed the button (ink $before -> $after)"
   else
@@ -169,7 +180,8 @@ expect_press "a click on the background, then Space" key --clearmodifiers space
 expect_press "keypad Enter" key --clearmodifiers KP_Enter
 xdotool windowminimize --sync "$WINDOW"
 xdotool windowactivate --sync "$WINDOW"
-sleep 0.5
+wait_until 10 "the restored window $WINDOW has the keyboard's focus" \
+  window_has_the_keyboard "$WINDOW" || fail "the restored window did not get the keyboard"
 expect_press "minimise, restore, then Enter" key --clearmodifiers Return
 close_program
 
@@ -236,8 +248,7 @@ read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
 [ "$(ink_in $((cx + 24)) $((cy + 192 * 3 / 2)) 60 $((23 * 3 / 2)))" -gt 0 ] ||
   fail "at 144 dpi the last label does not show"
 xdotool mousemove --sync $((cx + (16 + 68) * 3 / 2)) $((cy + (16 + 20) * 3 / 2)) click 1
-sleep 0.5
-after=$(digits_ink 150)
+after=$(wait_for_increase 10 "a click widening the labels at 144 dpi" "$before" digits_ink 150 || true)
 [ "$after" -gt 0 ] || fail "at 144 dpi a click did not widen the labels"
 echo "at 144 dpi a click widened the labels (ink $before -> $after)"
 if [ -n "$screenshot_144" ]; then
@@ -352,6 +363,61 @@ if $windows; then
   fi
 fi
 
+# --- densities and scales no screen has ----------------------------------
+# Each is set aside with one line that names it, and the window opens
+# within seconds at 96 dpi's size, without the program's memory growing
+# past what a window of that size needs.
+absurd_scales=("100000 Xft.dpi" "1 Xft.dpi" "96 QT_FONT_DPI=100000"
+  "96 QT_SCREEN_SCALE_FACTORS=1e9" "96 QT_SCREEN_SCALE_FACTORS=0.0001" "96 QT_SCALE_FACTOR=0.0625")
+$windows && absurd_scales=("100000 LogPixels" "1 LogPixels")
+for absurd in "${absurd_scales[@]}"; do
+  read -r dpi setting <<<"$absurd"
+  desktop_session 1920x1080 "$dpi"
+  # What the program names, and the line it writes.
+  case $setting in
+  *=*) named=$setting line="${setting%%=*}=\"${setting#*=}\" ignored" ;;
+  Xft.dpi) named="Xft.dpi: $dpi" line="Xft.dpi \"$dpi\" ignored" ;;
+  *) named="LogPixels $dpi" line="density of $dpi dots per inch (LogPixels) ignored" ;;
+  esac
+  # Bounded, so that a program that grows does not take the machine with it
+  # (wine reserves its address space beforehand: it runs unbounded).
+  if $windows; then
+    "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
+  else
+    (
+      ulimit -v 4000000
+      case $setting in *=*) export "${setting?}" ;; esac
+      exec "$program"
+    ) >"$work/program.log" 2>&1 </dev/null &
+  fi
+  PROGRAM_PID=$!
+  owner=$PROGRAM_PID
+  $windows && owner=
+  if ! WINDOW=$(wait_for_window "$title" 20 "$owner"); then
+    fail "$named: no window within 20 s: $(tail -n 3 "$work/program.log")"
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=
+    continue
+  fi
+  wait_until 10 "$named: the window placed" window_placed "$WINDOW" || true
+  read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
+  resident=$(ps -o rss= -p "$(xdotool getwindowpid "$WINDOW")" | tr -d ' ')
+  lines=$(grep -c 'ignored' "$work/program.log" || true)
+  echo "$named: window ${width}x${height}, ${resident} KiB resident; $(grep ignored "$work/program.log" || true)"
+  [ "$lines" -eq 1 ] && grep -qF "$line" "$work/program.log" ||
+    fail "$named: not one line saying: ... $line ..."
+  # 96 dpi's outer size, give or take the window manager's rounding. (Under
+  # wine the frame, its caption and its least size are wine's own, drawn at
+  # the LogPixels set: at 100000 they take the whole window.)
+  if ! $windows && { [ $((width - 186)) -lt -2 ] || [ $((width - 186)) -gt 2 ] ||
+    [ $((height - 271)) -lt -2 ] || [ $((height - 271)) -gt 2 ]; }; then
+    fail "$named: the window is ${width}x${height}, expected about 186x271"
+  fi
+  [ "${resident:-0}" -lt 400000 ] || fail "$named: ${resident} KiB resident, more than 400 MB"
+  close_program
+done
+
 # --- a dark colour scheme: the labels' black gives way to the scheme's text ---
 if ! $windows; then
   desktop_session 1920x1080 96
@@ -433,6 +499,7 @@ if ! $windows; then
     convert "$work/pixel.png" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
   }
   background_is() { [ "$(pixel_at "${beside[@]}")" = "$1" ]; }
+  between_is() { [ "$(pixel_at "${inside[@]}")" = "$1" ]; }
   use_scheme darker
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
   read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
@@ -450,7 +517,7 @@ if ! $windows; then
     if [ "$scheme" = darker ]; then
       xdotool windowminimize --sync "$WINDOW"
       xdotool windowactivate --sync "$WINDOW"
-      sleep 0.5
+      wait_until 10 "the restored window painted in $scheme's face" between_is "$face" || true
     fi
     import -window root -crop "${cw}x${ch}+${cx}+${cy}" +repage "$work/scheme-$scheme.png"
     between=$(pixel_at "${inside[@]}")
@@ -479,6 +546,8 @@ if ! $windows; then
     read -r wx wy ww wh <<<"$(client_rectangle "$WESTON_WINDOW")"
     # A click at a point of weston's output. weston takes the pointer's
     # place from motion within its window: into a corner first, then on.
+    # Fixed pauses: weston reads the motion from its X window on its own
+    # time, and shows nothing that says it has.
     weston_click() {
       xdotool mousemove --sync $((wx + 1)) $((wy + 1))
       sleep 0.2
@@ -488,7 +557,8 @@ if ! $windows; then
     }
     weston_shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
     # The pointer waits in the output's top-left corner, drawn there before
-    # the picture to compare with is taken.
+    # the picture to compare with is taken: a fixed pause, for a picture
+    # without the pointer yet looks as settled as one with it.
     xdotool mousemove --sync "$wx" "$wy"
     sleep 0.5
     weston_shot "$work/empty.png"
@@ -519,14 +589,11 @@ if ! $windows; then
           -format '%[fx:round(mean*w*h)]' info:; }
       before=$(rows_ink)
       weston_click $((bx + 3 + 84)) $((by + 30 + 36))
-      sleep 0.5
-      after_click=$(rows_ink)
+      after_click=$(wait_for_increase 10 "a click on weston" "$before" rows_ink || true)
       xdotool key --clearmodifiers Return
-      sleep 0.5
-      after_enter=$(rows_ink)
+      after_enter=$(wait_for_increase 10 "Enter on weston" "$after_click" rows_ink || true)
       xdotool key --clearmodifiers space
-      sleep 0.5
-      after_space=$(rows_ink)
+      after_space=$(wait_for_increase 10 "Space on weston" "$after_enter" rows_ink || true)
       echo "on weston: digits' ink $before, after a click $after_click, Enter $after_enter, Space $after_space"
       [ "$after_click" -gt "$before" ] || fail "on weston a click did not press the button"
       [ "$after_enter" -gt "$after_click" ] || fail "on weston Enter did not press the button"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The installed program where things go wrong around it: the X server or
 # the Wayland compositor goes away under it, there is no display to open,
-# there is no session bus.
+# there is no session bus, no font.
 #
 # Usage: tests/app/failures.sh PROGRAM [CASE...]
 # CASE is one of x-connection-breaks, wayland-connection-breaks, no-display,
-# nothing-left-behind, session-bus, display-bus, unusable-scale-factor and
-# surroundings; all of them when none is given.
+# nothing-left-behind, session-bus, display-bus, unusable-scale-factor,
+# no-fonts and surroundings; all of them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e-preamble.sh
@@ -17,7 +17,7 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] ||
   cases=(x-connection-breaks wayland-connection-breaks no-display nothing-left-behind session-bus
-    display-bus unusable-scale-factor surroundings)
+    display-bus unusable-scale-factor no-fonts surroundings)
 scratch=$(mktemp -d)
 cleanup() {
   stop_weston
@@ -34,26 +34,56 @@ x_session() {
   trap cleanup EXIT
 }
 
+# spawn_program ENV-ARGUMENT...: starts the program in the background with
+# the environment given as arguments (as for env), its standard error into
+# $scratch/stderr. A waiter (perl, which every Debian has) is its parent and
+# writes how it ended to $scratch/ended: "exit N", or "signal N" where a
+# signal killed it. An exit status is no crash whatever its number (Qt's
+# Wayland plugin ends a process with 255 of its own accord).
+spawn_program() {
+  rm -f "$scratch/pid" "$scratch/ended"
+  perl -e '
+    my ($pid_file, $end_file) = splice @ARGV, 0, 2;
+    my $pid = fork() // die "fork: $!";
+    if ($pid == 0) { exec(@ARGV) or die "exec: $!" }
+    open(my $p, ">", "$pid_file.new") or die; print $p "$pid\n"; close($p);
+    rename("$pid_file.new", $pid_file) or die;
+    waitpid($pid, 0);
+    my $how = ($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8);
+    open(my $e, ">", $end_file) or die; print $e "$how\n"; close($e);
+  ' "$scratch/pid" "$scratch/ended" env "$@" "$program" 2>"$scratch/stderr" >/dev/null &
+  WAITER_PID=$!
+  wait_until 10 "the program's start" test -s "$scratch/pid" || fail "the program did not start"
+  PROGRAM_PID=$(cat "$scratch/pid")
+}
+
 # Starts the program with the environment given as arguments (as for env)
-# and waits for its window. Its standard error goes to $scratch/stderr.
+# and waits for its window.
 start_program() {
-  env "$@" "$program" 2>"$scratch/stderr" >/dev/null &
-  PROGRAM_PID=$!
+  spawn_program "$@"
   # Its own window: by title and process.
   WINDOW=$(wait_for_window "$title" 20 "$PROGRAM_PID") || fail "no window of the program's"
 }
 
-# Waits up to 20 s for the program to end; sets CODE to its exit code, or
-# to "running" (after killing it) when it did not end.
+# Waits up to 20 s for the program to end; sets CODE to its exit code,
+# "signal N" when a signal killed it, or "running" (after killing it) when
+# it did not end.
 wait_for_end() {
   if ! wait_for_exit "$PROGRAM_PID" 20 2>/dev/null; then
     kill -9 "$PROGRAM_PID"
-    wait "$PROGRAM_PID" 2>/dev/null || true
+    wait "$WAITER_PID" 2>/dev/null || true
     CODE=running
     return
   fi
-  CODE=0
-  wait "$PROGRAM_PID" || CODE=$?
+  wait "$WAITER_PID" 2>/dev/null || true
+  CODE=$(cat "$scratch/ended" 2>/dev/null || echo "exit unknown")
+  CODE=${CODE#exit }
+}
+
+# Ends a program whose window never came.
+kill_program() {
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  wait "$WAITER_PID" 2>/dev/null || true
 }
 
 close_program() {
@@ -77,11 +107,11 @@ unused_display() {
 # After `wait_for_end`: the program, left without its $1, ended by itself
 # with an error code, and not by a signal.
 expect_error_exit_without() {
-  if [ "$CODE" = running ]; then
-    fail "the program went on running without its $1"
-  elif [ "$CODE" -eq 0 ] || [ "$CODE" -ge 128 ]; then
-    fail "exit code $CODE without the $1, expected an error code below 128 (no crash)"
-  fi
+  case $CODE in
+    running) fail "the program went on running without its $1" ;;
+    signal*) fail "the program was killed by $CODE without the $1 (a crash)" ;;
+    0) fail "exit code 0 without the $1, expected an error code" ;;
+  esac
 }
 
 sanitizer_silent() {
@@ -104,11 +134,10 @@ x_connection_breaks() {
 # --- the Wayland compositor goes away under the running program ---------------
 wayland_connection_breaks() {
   start_weston "$scratch" headless || { fail "weston did not start"; stop_weston; return; }
-  env XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland \
-    "$program" >/dev/null 2>"$scratch/stderr" &
-  PROGRAM_PID=$!
-  # No window manager to ask: the program has shown its window once it
-  # has stayed up this long.
+  spawn_program XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland
+  # A fixed pause: a headless compositor has no window manager to ask and
+  # no picture to look at; the program has shown its window once it has
+  # stayed up this long.
   sleep 3
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
   stop_weston
@@ -165,6 +194,9 @@ nothing_left_behind() {
   start_program -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$runtime"
   close_program
   [ "$CODE" = 0 ] || fail "no session bus: exit code $CODE after Alt+F4, expected 0"
+  # A fixed pause: what is looked for is the absence of files and
+  # processes, which shows nothing when it holds; a daemon the program had
+  # autolaunched would have written by then.
   sleep 1
   left=$(find "$home" "$runtime" -mindepth 1 | head -n 5)
   [ -z "$left" ] || fail "no session bus: the program left files behind: $left"
@@ -174,6 +206,23 @@ nothing_left_behind() {
   echo "no session bus: exit code $CODE; processes it left running: ${left:-none}"
   stop_x_session
 }
+
+# program_connection ADDRESS: the program's connection on the bus at
+# ADDRESS, if it has one.
+program_connection() {
+  local names name pid
+  names=$(DBUS_SESSION_BUS_ADDRESS="$1" dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+    grep -o '":[0-9.]*"' | tr -d '"')
+  for name in $names; do
+    pid=$(DBUS_SESSION_BUS_ADDRESS="$1" dbus-send --session --print-reply \
+      --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      awk '/uint32/ { print $2 }' || true)
+    [ "$pid" != "$PROGRAM_PID" ] || echo "$name"
+  done
+}
+on_the_bus() { [ -n "$(program_connection "$1")" ]; }
 
 # --- where a session bus exists, the program is on it for screen readers ------
 session_bus() {
@@ -196,18 +245,9 @@ session_bus() {
     "-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$runtime"; do
     # shellcheck disable=SC2086 # the environment is a list of env arguments
     start_program $environment
-    sleep 1
-    local names name pid connected=""
-    names=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-      --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
-      grep -o '":[0-9.]*"' | tr -d '"')
-    for name in $names; do
-      pid=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-        --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
-        awk '/uint32/ { print $2 }' || true)
-      [ "$pid" != "$PROGRAM_PID" ] || connected=$name
-    done
+    wait_until 10 "the program joining the session bus" on_the_bus "$address" || true
+    local connected
+    connected=$(program_connection "$address")
     echo "session bus ($environment): the program's connection: ${connected:-none}"
     [ -n "$connected" ] || fail "with a session bus ($environment), the program is not on it"
     close_program
@@ -260,7 +300,7 @@ display_bus() {
 unusable_scale_factor() {
   x_session
   local factor lines width height
-  for factor in 0 nan inf 1e9 0.0001; do
+  for factor in 0 nan inf 1e9 0.0001 0.0625 20; do
     width="" height=""
     start_program QT_SCALE_FACTOR="$factor"
     if [ -n "$WINDOW" ]; then
@@ -271,14 +311,33 @@ unusable_scale_factor() {
       close_program
       [ "$CODE" = 0 ] || fail "QT_SCALE_FACTOR=$factor: exit code $CODE after Alt+F4, expected 0"
     else
-      kill "$PROGRAM_PID" 2>/dev/null || true
-      wait "$PROGRAM_PID" 2>/dev/null || true
+      kill_program
     fi
     lines=$(grep -c QT_SCALE_FACTOR "$scratch/stderr" || true)
     echo "QT_SCALE_FACTOR=$factor: window ${width:-none}x${height:-none}; $(grep QT_SCALE_FACTOR "$scratch/stderr" || true)"
     [ "$lines" -eq 1 ] && grep -qF "QT_SCALE_FACTOR=\"$factor\" ignored" "$scratch/stderr" ||
       fail "QT_SCALE_FACTOR=$factor: not one line that names the value as ignored"
   done
+  stop_x_session
+}
+
+# --- no font at all: the captions show as empty boxes, and the user is told --
+no_fonts() {
+  x_session
+  printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$scratch/no-fonts.conf"
+  start_program FONTCONFIG_FILE="$scratch/no-fonts.conf"
+  if [ -n "$WINDOW" ]; then
+    close_program
+    [ "$CODE" = 0 ] || fail "with no fonts: exit code $CODE after Alt+F4, expected 0"
+  fi
+  local lines
+  lines=$(grep -c 'no font could be found' "$scratch/stderr" || true)
+  echo "with no fonts: $(grep 'no font' "$scratch/stderr" || echo 'nothing said')"
+  [ "$lines" -eq 1 ] || fail "with no fonts: said $lines times that no font could be found, not once"
+  # And with fonts, nothing of the kind.
+  start_program
+  close_program
+  ! grep -q 'no font' "$scratch/stderr" || fail "with fonts: $(grep 'no font' "$scratch/stderr")"
   stop_x_session
 }
 
@@ -324,8 +383,7 @@ surroundings() {
       fi
       if [ -z "$WINDOW" ]; then
         fail "with $what: no window; standard error: $(cat "$scratch/stderr")"
-        kill "$PROGRAM_PID" 2>/dev/null || true
-        wait "$PROGRAM_PID" 2>/dev/null || true
+        kill_program
         continue
       fi
       close_program
@@ -350,6 +408,7 @@ for case in "${cases[@]}"; do
     session-bus) session_bus ;;
     display-bus) display_bus ;;
     unusable-scale-factor) unusable_scale_factor ;;
+    no-fonts) no_fonts ;;
     surroundings) surroundings ;;
     *) fail "unknown case $case" ;;
   esac

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "CaseName.h"
 #include "Driver.h"
@@ -29,16 +29,22 @@ const PlacementCase kPlacements[] = {
 
 class ScreenPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
-// A window placed where the user can see it keeps its place; one placed
-// off the screen opens wholly on it, moved no further than it must.
-TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
-  const PlacementCase& c = GetParam();
+// The area left to windows on the screen a form opens on.
+test_driver::TRectangle ScreenArea() {
   TTestForm probe;
   probe.Read(kTestFormDescription);
   probe.Show();
   test_driver::Settle();
   const test_driver::TRectangle area = test_driver::AvailableScreenArea(probe);
   probe.Close();
+  return area;
+}
+
+// A window placed where the user can see it keeps its place; one placed
+// off the screen opens wholly on it, moved no further than it must.
+TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
+  const PlacementCase& c = GetParam();
+  const test_driver::TRectangle area = ScreenArea();
 
   const int left = area.Left + area.Width * c.leftPercent / 100;
   const int top = area.Top + area.Height * c.topPercent / 100;
@@ -65,5 +71,27 @@ TEST_P(ScreenPlacement, TheWholeWindowOpensOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenPlacement, ::testing::ValuesIn(kPlacements),
                          test_support::ByWhat());
+
+// A window larger than the screen opens as large as the area left to
+// windows, and its scroll bar reaches the label that its smaller client
+// area leaves out.
+TEST(ScreenPlacementTest, AWindowLargerThanTheScreenShrinksToItAndScrolls) {
+  const test_driver::TRectangle area = ScreenArea();
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(13, "    Top = " + std::to_string(area.Height + 100)));
+  form.SetBounds(area.Left + 10, area.Top + 10, area.Width + 50, area.Height + 200);
+  form.Show();
+  test_driver::Settle();
+
+  EXPECT_NEAR(form.Left(), area.Left, 1);
+  EXPECT_NEAR(form.Top(), area.Top, 1);
+  EXPECT_EQ(form.Width(), area.Width);
+  EXPECT_EQ(form.Height(), area.Height);
+  const test_driver::TNativeScrollBar vertical =
+      test_driver::NativeScrollBar(form, test_driver::TAxis::Vertical);
+  EXPECT_TRUE(vertical.Visible);
+  EXPECT_GE(vertical.MaxPosition + vertical.Page, area.Height + 100);
+  EXPECT_FALSE(test_driver::NativeScrollBar(form, test_driver::TAxis::Horizontal).Visible);
+}
 
 }  // namespace

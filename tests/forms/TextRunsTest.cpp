@@ -281,34 +281,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a measure from one width to another asks to repaint: the new text,
 // from two pixels before it (the last character before it may be drawn
-// further on for the one it pairs with), to a pixel past its end.
+// further on for the one it pairs with), to a pixel past its end; or as far
+// on either side as the font's ink reaches, where that is further.
 struct ChangedSpanCase {
   const char* name;
   double before;
   double after;
   int from;
   int to;
+  double inkReach = 0;
 };
 
 class ChangedSpanTable : public ::testing::TestWithParam<ChangedSpanCase> {};
 
 TEST_P(ChangedSpanTable, CoversTheChangeAndTheCharacterBeforeIt) {
   const ChangedSpanCase& c = GetParam();
-  const forms::detail::ChangedSpan span(c.before, c.after);
+  const forms::detail::ChangedSpan span(c.before, c.after, c.inkReach);
   EXPECT_EQ(span.From, c.from);
   EXPECT_EQ(span.To, c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedSpanTable,
-                         ::testing::Values(ChangedSpanCase{"Grown", 100, 120, 98, 121},
-                                           ChangedSpanCase{"Shrunk", 120, 100, 98, 121},
-                                           ChangedSpanCase{"Unchanged", 50, 50, 48, 51},
-                                           ChangedSpanCase{"FromEmpty", 0, 40, 0, 41},
-                                           ChangedSpanCase{"NeverLeftOfTheText", 1.5, 40, 0, 41},
-                                           ChangedSpanCase{"WidenedToWholePixels", 100.5, 120.25,
-                                                           98, 122}),
-                         [](const ::testing::TestParamInfo<ChangedSpanCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedSpanTable,
+    ::testing::Values(ChangedSpanCase{"Grown", 100, 120, 98, 121},
+                      ChangedSpanCase{"Shrunk", 120, 100, 98, 121},
+                      ChangedSpanCase{"Unchanged", 50, 50, 48, 51},
+                      ChangedSpanCase{"FromEmpty", 0, 40, 0, 41},
+                      ChangedSpanCase{"NeverLeftOfTheText", 1.5, 40, 0, 41},
+                      ChangedSpanCase{"WidenedToWholePixels", 100.5, 120.25, 98, 122},
+                      ChangedSpanCase{"AsFarAsTheInkReaches", 100, 120, 88, 132, 11.4},
+                      ChangedSpanCase{"AShortReachLeavesTheLeast", 100, 120, 98, 121, 0.5}),
+    [](const ::testing::TestParamInfo<ChangedSpanCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace

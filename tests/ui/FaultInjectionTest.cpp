@@ -27,8 +27,8 @@ int LengthenedCaptions(const TForm1& form, long pressesBefore) {
   const Captions before = Captions::AfterPresses(pressesBefore);
   const Captions after = Captions::AfterPresses(pressesBefore + 1);
   const Captions now = Captions::Of(form);
-  const std::string Captions::*fields[] = {&Captions::lbl1, &Captions::lbl2, &Captions::lbl3,
-                                           &Captions::lbl4};
+  using Field = std::string Captions::*;
+  const Field fields[] = {&Captions::lbl1, &Captions::lbl2, &Captions::lbl3, &Captions::lbl4};
   int lengthened = 0;
   while (lengthened < 4 && now.*fields[lengthened] == after.*fields[lengthened]) {
     ++lengthened;
@@ -67,8 +67,9 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
     SCOPED_TRACE("allocation " + std::to_string(at) + " failed");
     EXPECT_EQ(reported, "Out of memory.");
     const int lengthened = LengthenedCaptions(*form, kEarlierPresses);
-    EXPECT_GE(lengthened, 0) << "the captions are in no state a press can leave";
-    EXPECT_LT(lengthened, 4);
+    EXPECT_GE(lengthened, 0) << "the captions are in a state no press leaves: a label after the "
+                                "failure was lengthened, or a caption changed otherwise";
+    EXPECT_LT(lengthened, 4) << "the failed press lengthened every caption";
     for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
       EXPECT_TRUE(test_driver::DisplayedText(*label) == label->Caption())
           << label->Name() << " shows another text than its caption";

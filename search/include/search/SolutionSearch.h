@@ -30,10 +30,11 @@ void SearchSolutions(const SolutionReport& report);
 
 // Anything that can have digits appended to its end: a std::string, or a
 // view onto a control's caption that reads, lengthens and writes it back.
+// (clang-format 14 and 19 lay a requires-expression out differently.)
+// clang-format off
 template <class Text>
-concept AppendableText = requires(Text& text, std::string_view digits) {
-  text.append(digits);
-};
+concept AppendableText = requires(Text& text, std::string_view digits) { text.append(digits); };
+// clang-format on
 
 namespace search_detail {
 

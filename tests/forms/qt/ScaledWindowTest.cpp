@@ -101,6 +101,24 @@ class ScaledWindow : public ::testing::Test {
   QScrollArea* window = nullptr;
 };
 
+// With no bar to show, the client still holds the controls as far as they
+// reach, at the scale of the screen the window is on: a move to a denser
+// one would otherwise cut the controls off at the old size.
+TEST(ScaledWindowScrolling, TheClientHoldsTheControlsWithNoBarShown) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(17, "    AutoSize = False"));
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  OnEveryScreen(*window, [&](double factor) {
+    EXPECT_FALSE(form.HorzScrollBar().IsScrollBarVisible());
+    EXPECT_FALSE(form.VertScrollBar().IsScrollBarVisible());
+    // The button's far edges, 153 and 57; the label's top, 60.
+    EXPECT_EQ(window->widget()->size(), QSize(ToQt(153, factor), ToQt(60, factor)));
+  });
+}
+
 TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
   // A label of its designed size (none), which a move to another screen
   // leaves as it is; the window smaller than the 153 x 60 the controls
@@ -156,6 +174,8 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
 }
 
 TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
+  // Odd near edges, which tell mapped edges from mapped sizes.
+  form.btn->SetBounds(17, 17, 85, 23);
   OnEveryScreen(*window, [&](double factor) {
     const QWidget* label = WidgetOf(*form.lbl);
     const QWidget* button = WidgetOf(*form.btn);
@@ -170,6 +190,30 @@ TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
     const double line = QFontMetricsF(label->font()).height();
     EXPECT_EQ(form.lbl->Height(), ToQt(std::round(line), 1 / factor));
   });
+}
+
+// A positive height is the whole line's: the font takes the pixel size
+// whose line comes nearest to it at the screen's scale.
+TEST(ScaledWindowFont, APositiveHeightIsTheNearestLine) {
+  for (const int height : {24, 31, 37}) {
+    TTestForm form;
+    form.Read(TestFormDescriptionWith(15, "    Font.Height = " + std::to_string(height)));
+    form.Show();
+    test_driver::Settle();
+    QScrollArea* const window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    OnEveryScreen(*window, [&](double factor) {
+      const int line = ToQt(height, factor);
+      QFont font = WidgetOf(*form.lbl)->font();
+      const auto miss = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        return std::abs(QFontMetricsF(font).height() - line);
+      };
+      const int chosen = font.pixelSize();
+      EXPECT_LE(miss(chosen), miss(chosen - 1)) << height << " at " << chosen;
+      EXPECT_LE(miss(chosen), miss(chosen + 1)) << height << " at " << chosen;
+    });
+  }
 }
 
 TEST_F(ScaledWindow, ALabelIsTheWholeLogicalWidthThatHoldsItsText) {
@@ -208,6 +252,9 @@ QImage Fresh(QScrollArea& window, const QRect& inViewport) {
 
 // Where two pictures differ, in words; empty where they do not.
 std::string Difference(const QImage& shown, const QImage& fresh) {
+  if (shown.isNull() || fresh.isNull()) {
+    return "no picture: the rectangle is not on the screen";
+  }
   if (shown.size() != fresh.size()) {
     return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
            " and " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
@@ -224,22 +271,84 @@ std::string Difference(const QImage& shown, const QImage& fresh) {
 }
 
 // A label that grows repaints only what its growth changed: after every
-// append what shows is what a paint of the whole window would show, its
-// last pixel column included.
-TEST_F(ScaledWindow, AGrowingLabelShowsWhatAFreshPaintShows) {
-  form.SetBounds(form.Left(), form.Top(), 700, 200);
+// append what shows is what a paint of the whole window would show. A
+// label of a fixed width does not grow: only the repainted span shows the
+// new text, and an italic letter reaches past its advance, a kerned one
+// back over the letter before it.
+struct GrowingCase {
+  const char* what;
+  int line;  // of the test form's description, replaced by `replacement`
+  const char* replacement;
+};
+
+const GrowingCase kGrowingCases[] = {
+    {"auto-sized", 18, "    ParentFont = False"},
+    {"of a fixed width, in italics", 18,
+     "    ParentFont = False\n    AutoSize = False\n    Width = 600\n    Height = 40\n"
+     "    Font.Style = [fsItalic]"},
+};
+
+TEST(ScaledWindowRepaint, AGrowingLabelShowsWhatAFreshPaintShows) {
+  for (const GrowingCase& c : kGrowingCases) {
+    SCOPED_TRACE(c.what);
+    TTestForm form;
+    form.Read(TestFormDescriptionWith(c.line, c.replacement));
+    form.SetBounds(form.Left(), form.Top(), 700, 200);
+    form.Show();
+    test_driver::Settle();
+    QScrollArea* const window = WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    OnEveryScreen(*window, [&](double) {
+      form.lbl->SetCaption("Метка");
+      for (const char* appended : {"1", "f", "A", "V", "W", "f", "7", "T", "o", "y", ".", "f"}) {
+        forms::detail::DispatchEvent(&form,
+                                     [&] { form.lbl->SetCaption(form.lbl->Caption() + appended); });
+        test_driver::Settle();
+        const QWidget* label = WidgetOf(*form.lbl);
+        const QRect shown =
+            QRect(label->mapTo(window->viewport(), QPoint()), label->size().grownBy({0, 0, 2, 0}))
+                .intersected(window->viewport()->rect());
+        const QImage painted = OnScreen(*window, shown);
+        ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
+            << "after \"" << form.lbl->Caption() << "\"";
+      }
+    });
+  }
+}
+
+// A label paints from runs of 256 characters. Repainted in part, as when
+// something that covered it goes away, it paints every run whose ink
+// reaches into the part: the italic f that ends the first run reaches past
+// its advance into the second's.
+TEST(ScaledWindowRepaint, APartRepaintedPaintsTheInkOfEveryRunReachingIntoIt) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(
+      17, "    Font.Style = [fsItalic]\n    AutoSize = False\n    Width = 3500\n    Height = 40"));
+  form.SetBounds(0, 0, 1000, 200);
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  const std::string caption = std::string(255, '1') + "f" + std::string(44, '1');
+  forms::detail::DispatchEvent(&form, [&] { form.lbl->SetCaption(caption); });
   test_driver::Settle();
   OnEveryScreen(*window, [&](double) {
-    SetCaption("Метка");
-    for (int append = 1; append <= 16; ++append) {
-      SetCaption(form.lbl->Caption() + (append % 3 == 0 ? "W" : std::to_string(append % 10)));
-      const QWidget* label = WidgetOf(*form.lbl);
-      const QRect shown =
-          QRect(label->mapTo(window->viewport(), QPoint()), label->size().grownBy({0, 0, 2, 0}))
-              .intersected(window->viewport()->rect());
+    QWidget* const label = WidgetOf(*form.lbl);
+    const QFontMetricsF metrics(label->font());
+    const double second = metrics.horizontalAdvance(QString::fromStdString(caption.substr(0, 256)));
+    ASSERT_LT(metrics.rightBearing(u'f'), 0) << "the italic f does not reach past its advance";
+    // Scrolled so that the second run's start is in view.
+    form.HorzScrollBar().SetPosition(
+        form.lbl->Left() + static_cast<int>(second / (label->width() / double(form.lbl->Width()))) -
+        100);
+    test_driver::Settle();
+    for (int from = static_cast<int>(std::ceil(second)); from < second + 3; ++from) {
+      label->repaint(QRect(from, 0, 8, label->height()));
+      const QRect shown(label->mapTo(window->viewport(), QPoint(from, 0)),
+                        QSize(8, label->height()));
       const QImage painted = OnScreen(*window, shown);
       ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
-          << "after append " << append << ", \"" << form.lbl->Caption() << "\"";
+          << "repainted from column " << from << ", the second run starting at " << second;
     }
   });
 }
@@ -250,37 +359,45 @@ TEST_F(ScaledWindow, AGrowingLabelShowsWhatAFreshPaintShows) {
 // designed far past the screen's corner, opens at its far edges.
 struct FractionalCase {
   double ratio;
+  bool pastTheFarCorner;  // else before the near one
   test_driver::TRectangle device;
 };
 
 const FractionalCase kFractionalCases[] = {
+    // Qt's 0 is surely the screen's first device pixel at either ratio.
+    {1.25, false, {0, 0, 375, 250}},
+    {1.5, false, {0, 0, 450, 300}},
     // 1094 at 1.25 is 1367 or 1368 device pixels: surely 1367, the screen's
     // width. 991 + 375 = 1366, as 794 would land on 993. Down, 615 is
     // surely 769, and 415 lands on 519, 519 + 250 = 769.
-    {1.25, {991, 519, 375, 250}},
+    {1.25, true, {991, 519, 375, 250}},
     // 911 at 1.5 is 1366 or 1367: surely 1366. 610 lands on 915,
     // 915 + 450 = 1365, as 611 would land on 917. Down, 513 is surely 769
     // (or 770); 312 lands on 468, 468 + 300 = 768, as 313 would on 470.
-    {1.5, {915, 468, 450, 300}},
+    {1.5, true, {915, 468, 450, 300}},
 };
 
 TEST(FractionalRatio, TheWindowOpensWithinWhatSurelyIsTheScreen) {
-  TTestForm form;
-  form.Read(kTestFormDescription);
-  form.SetBounds(3000, 3000, 300, 200);
-  form.Show();
-  test_driver::Settle();
-  const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
-  const FractionalCase* expected = nullptr;
-  for (const FractionalCase& c : kFractionalCases) {
-    expected = c.ratio == ratio ? &c : expected;
+  for (const bool pastTheFarCorner : {true, false}) {
+    SCOPED_TRACE(pastTheFarCorner ? "past the far corner" : "before the near corner");
+    TTestForm form;
+    form.Read(kTestFormDescription);
+    const int designed = pastTheFarCorner ? 3000 : -3000;
+    form.SetBounds(designed, designed, 300, 200);
+    form.Show();
+    test_driver::Settle();
+    const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
+    const FractionalCase* expected = nullptr;
+    for (const FractionalCase& c : kFractionalCases) {
+      expected = c.ratio == ratio && c.pastTheFarCorner == pastTheFarCorner ? &c : expected;
+    }
+    ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
+    const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
+    EXPECT_EQ(outer.Left, expected->device.Left);
+    EXPECT_EQ(outer.Top, expected->device.Top);
+    EXPECT_EQ(outer.Width, expected->device.Width);
+    EXPECT_EQ(outer.Height, expected->device.Height);
   }
-  ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
-  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
-  EXPECT_EQ(outer.Left, expected->device.Left);
-  EXPECT_EQ(outer.Top, expected->device.Top);
-  EXPECT_EQ(outer.Width, expected->device.Width);
-  EXPECT_EQ(outer.Height, expected->device.Height);
 }
 
 }  // namespace

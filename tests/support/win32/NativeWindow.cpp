@@ -126,9 +126,15 @@ Picture Painted(int width, int height, const Paint& paint) {
   const HGDIOBJ previous = SelectObject(memory, bitmap);
   paint(memory);
   GdiFlush();
+  // The top byte of a 32-bit BI_RGB pixel is no colour: wine 10 leaves it
+  // 0xff after some copies from the screen and 0 after others.
   const auto* first = static_cast<const std::uint32_t*>(bits);
-  picture.Pixels.assign(first, first + static_cast<std::size_t>(picture.Width) *
-                                           static_cast<std::size_t>(picture.Height));
+  const std::size_t count =
+      static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height);
+  picture.Pixels.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    picture.Pixels.push_back(first[i] & 0x00ffffffu);
+  }
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);

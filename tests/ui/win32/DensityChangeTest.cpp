@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Dpi.h"
 #include "MainWindowFixture.h"
 
 namespace win32_test {
@@ -70,6 +71,31 @@ TEST_F(MainWindowAtDensity, MovedToAnotherDensityItRescalesAndTakesTheSuggestedR
     EXPECT_EQ(label.right, ToDevice(16 + logical, after.PixelsPerInch));
   }
   EXPECT_EQ(Style(Window()) & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U);
+}
+
+// A density no screen has (a LogPixels of 100000, or of 1) is set aside:
+// the window stays as it is drawn.
+TEST_F(MainWindowTest, ADensityNoScreenHasLeavesTheWindowAsItIs) {
+  RECT before{};
+  ASSERT_TRUE(GetWindowRect(Window(), &before));
+  const LONG fontHeight = FontOf(Button()).lfHeight;
+  for (const WORD dpi : {WORD{1}, WORD{47}, WORD{769}, WORD{60000}}) {
+    RECT suggested{0, 0, 186 * dpi / 96 + 1, 271 * dpi / 96 + 1};
+    SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(Window(), &outer));
+    EXPECT_TRUE(EqualRect(&outer, &before) != FALSE) << dpi << " dpi";
+    EXPECT_EQ(FontOf(Button()).lfHeight, fontHeight) << dpi << " dpi";
+  }
+  // The range's own edges are screens' densities.
+  for (const int dpi : {48, 96, 144, 768}) {
+    EXPECT_EQ(forms::win32::HeldPixelsPerInch(dpi), dpi);
+  }
+  for (const int dpi : {0, 1, 47, 769, 100000}) {
+    EXPECT_EQ(forms::win32::HeldPixelsPerInch(dpi), 96) << dpi;
+  }
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ UINT ChangeMessage() {
 // WH_GETMESSAGE: wParam of the probe's message is the new density, lParam
 // the window's new outer size as MAKELPARAM(width, height), kept where the
 // window stands, as Windows' suggestion keeps it under the pointer.
-extern "C" __declspec(dllexport) LRESULT CALLBACK
-    DensityChangeHook(int code, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK DensityChangeHook(int, WPARAM, LPARAM);
+
+LRESULT CALLBACK DensityChangeHook(int code, WPARAM wParam, LPARAM lParam) {
   auto* message = reinterpret_cast<MSG*>(lParam);
   if (code == HC_ACTION && wParam == PM_REMOVE && message->message == ChangeMessage()) {
     const auto dpi = static_cast<WORD>(message->wParam);
