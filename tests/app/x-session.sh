@@ -196,6 +196,47 @@ ink_in() {
   rm -f "$file"
 }
 
+# wait_for_increase SECONDS WHAT BEFORE COMMAND...: runs COMMAND, which
+# prints a number, every tenth of a second until the number passes BEFORE;
+# prints the last number read either way. Fails with "WHAT" named once
+# SECONDS have passed.
+wait_for_increase() {
+  local seconds=$1 what=$2 before=$3 value deadline
+  shift 3
+  deadline=$((SECONDS + seconds))
+  while :; do
+    value=$("$@")
+    if [ "$value" -gt "$before" ]; then
+      echo "$value"
+      return 0
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$value"
+      fail_wait "$what" "$seconds"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# window_placed WINDOW: the window manager has placed WINDOW: its client
+# rectangle reads the same twice, a tenth of a second apart.
+window_placed() {
+  local before
+  before=$(client_rectangle "$1")
+  sleep 0.1
+  [ "$(client_rectangle "$1")" = "$before" ]
+}
+
+# window_settled WINDOW: WINDOW is placed and the program has painted it
+# (its client area shows ink: the captions).
+window_settled() {
+  local x y w h
+  window_placed "$1" || return 1
+  read -r x y w h <<<"$(client_rectangle "$1")"
+  [ "$(ink_in "$x" "$y" "$w" "$h")" -gt 0 ]
+}
+
 # start_weston DIRECTORY BACKEND: starts weston, its X11 back end in this X
 # session (x11, so that xdotool reaches it) or with no output at all
 # (headless), with a runtime directory under DIRECTORY, a plain background
@@ -227,7 +268,8 @@ locking=false' >"$directory/weston.ini"
     wait_until 20 "weston's window on $DISPLAY" sh -c \
       "xwininfo -root -tree | grep -q '\"Weston Compositor'" || return 1
     WESTON_WINDOW=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
-    # Its first frame drawn.
+    # A fixed pause for its first frame: its background is plain, and a
+    # frame not yet drawn is as plain.
     sleep 0.5
   fi
 }
