@@ -9,6 +9,7 @@
 // to the other, as when the user drags the window to another monitor.
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,18 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
         EXPECT_EQ(logical.Position(), ToQt(value, 1 / factor)) << "the bar dragged to " << value;
         EXPECT_EQ(bar->value(), value) << "the bar moved from where it was dragged";
       }
+
+      // A touchpad's part of a notch, towards the user (or right): a third
+      // of a notch's lines.
+      logical.SetPosition(0);
+      test_driver::Settle();
+      const QPoint part = horizontal ? QPoint(-40, 0) : QPoint(0, -40);
+      QWheelEvent turn(QPointF(1, 1), window->viewport()->mapToGlobal(QPointF(1, 1)), QPoint(),
+                       part, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(window->viewport(), &turn);
+      test_driver::Settle();
+      EXPECT_EQ(logical.Position(), 8 * QApplication::wheelScrollLines() / 3)
+          << "a third of a notch";
 
       logical.SetPosition(logical.Range());
       test_driver::Settle();
