@@ -67,7 +67,7 @@ class FormPeer final : public forms::detail::FormPeer {
   void SetOuterBounds(const TRect& bounds) override {
     // A top-level window's rectangle is its outer one, frame included, in
     // the device pixels of its screen.
-    const RECT device = window_.Scale().ToDeviceWindow(bounds);
+    const RECT device = ToRECT(window_.Scale().ToToolkitWindow(bounds));
     SetWindowPos(window_.Handle(), nullptr, device.left, device.top, device.right - device.left,
                  device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -75,7 +75,7 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] TRect OuterBounds() const override {
     RECT outer{};
     GetWindowRect(window_.Handle(), &outer);
-    return window_.Scale().ToLogical(outer);
+    return window_.Scale().ToLogical(FromRECT(outer));
   }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
@@ -85,7 +85,7 @@ class FormPeer final : public forms::detail::FormPeer {
     std::vector<TRect> areas;
     areas.reserve(device.size());
     for (const RECT& area : device) {
-      areas.push_back({area.left, area.top, area.right - area.left, area.bottom - area.top});
+      areas.push_back(FromRECT(area));
     }
     return areas;
   }
@@ -93,7 +93,7 @@ class FormPeer final : public forms::detail::FormPeer {
   // As SetOuterBounds maps the corner and the size: by the window's own
   // density.
   [[nodiscard]] int ToDevicePixels(int logical) const override {
-    return window_.Scale().ToDevice(logical);
+    return window_.Scale().ToToolkit(logical);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {
