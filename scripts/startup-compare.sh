@@ -32,14 +32,18 @@
 # undrawn before its start counts as over. The figures of every run are
 # kept in build/release/startup-compare/.
 #
-# It prints figures and ratios only. It fails only when a run cannot be
-# measured: a window that never maps or is never drawn, a program that does
-# not end with status 0 when closed, a session that does not start.
+# Its one verdict is what the machine's load does not change: the program
+# draws its window at start at most once more than the plain Qt window does
+# (the medians of the rectangles drawn), or it fails. Times and
+# instructions are figures and ratios only: speed is a benchmark's to show,
+# not a test's. It also fails when a run cannot be measured: a window that
+# never maps or is never drawn, a program that does not end with status 0
+# when closed, a session that does not start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-times=yes instructions=yes
+times=yes instructions=yes paints_failed=no
 case "${1:-}" in
   "") ;;
   --times) instructions=no ;;
@@ -212,6 +216,14 @@ if [ "$times" = yes ]; then
   done
   echo "Every run's figures (map, first paint, last paint, rectangles, KiB):" \
     "$results/{minimal,plain,program}.runs"
+  # The same window written directly in Qt draws its controls in one go: a
+  # program that draws more often at start shows its window piece by piece.
+  if awk -v a="${median[program.damage]}" -v b="${median[plain.damage]}" 'BEGIN { exit !(a > b + 1) }'; then
+    echo "startup-compare.sh: ${labels[program]} drew its window ${median[program.damage]} times" \
+      "at start (median), more than once more than the ${labels[plain]}'s" \
+      "${median[plain.damage]}" >&2
+    paints_failed=yes
+  fi
 fi
 
 # --- Instructions to the drawn window, under callgrind. -------------------
@@ -288,3 +300,4 @@ IDLE
   echo "callgrind's files, for callgrind_annotate:" \
     "$results/callgrind.{minimal,plain,program}.*.{1,2}"
 fi
+[ "$paints_failed" = no ]

@@ -42,10 +42,8 @@ QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale) {
       result.setPixelSize(static_cast<int>(std::lround(std::clamp(size, 1.0, kLargest))));
     }
   }
-  result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);
   result.setUnderline(font.Style.Underline);
-  result.setStrikeOut(font.Style.StrikeOut);
   // Character sets select code pages on Windows; Qt's text is Unicode.
   return result;
 }

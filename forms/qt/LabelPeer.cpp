@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -96,11 +98,19 @@ class Label final : public QWidget {
     // behind it, otherwise the scheme's text colour for that surface.
     painter.setPen(ReadableColor(colour_, ToQColor(surface_),
                                  ToQColor(forms::detail::SystemTextColorOn(surface_))));
-    const qreal baseline = QFontMetricsF(font()).ascent();
-    line_.ForEachShowing(event->rect().left(), event->rect().right() + 1,
-                         [&](std::u16string_view piece, double x) {
-                           painter.drawText(QPointF(x, baseline), Piece(piece));
-                         });
+    // Each piece as QLabel draws its text, centred in a line's height:
+    // Qt then puts the baseline, and the underline under it, on whole
+    // device pixels, where the font's ascent (18.72 pixels for the form's
+    // font) would put them between rows at a ratio of 2 or 1.25.
+    const int lineHeight = LineHeight(font());
+    // Every run whose ink reaches into the rectangle, past its advances too.
+    line_.ForEachShowing(
+        event->rect().left() - inkReach_, event->rect().right() + 1 + inkReach_,
+        [&](std::u16string_view piece, double x) {
+          painter.drawText(QRectF(x, 0, width() - x, lineHeight),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                           Piece(piece));
+        });
   }
 
  private:

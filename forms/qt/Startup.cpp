@@ -76,52 +76,35 @@ std::optional<int> WholeNumber(std::string_view text) {
   return error == std::errc() && rest == end ? std::optional<int>(number) : std::nullopt;
 }
 
-// Enough for the resources of any desktop, in bytes.
-constexpr std::uint32_t kLongestResources = 1U << 20;
-
 // The X resource Xft.dpi, read as Qt reads it, where Qt will open an X
-// display: from the resources of the display's first screen.
+// display: from the resources of its first screen, up to a megabyte.
 std::optional<int> XftDpi() {
   const std::vector<std::string> platforms = PlatformsTried();
   if (platforms.empty() || platforms.front() != "xcb") {
     return std::nullopt;
   }
-  const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
       xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(connection.get()) != 0) {
     return std::nullopt;  // Qt says so itself
   }
   const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-  if (screen == nullptr) {
-    return std::nullopt;
-  }
-  const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> reply(
-      xcb_get_property_reply(
-          connection.get(),
-          xcb_get_property(connection.get(), 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
-                           XCB_ATOM_STRING, 0, kLongestResources / 4),
-          nullptr),
-      &std::free);
+  const XcbReply<xcb_get_property_reply_t> reply(
+      screen == nullptr ? nullptr
+                        : xcb_get_property_reply(connection.get(),
+                                                 xcb_get_property(connection.get(), 0, screen->root,
+                                                                  XCB_ATOM_RESOURCE_MANAGER,
+                                                                  XCB_ATOM_STRING, 0, 1U << 18),
+                                                 nullptr));
   if (!reply) {
     return std::nullopt;
   }
-  const std::string_view resources(
-      static_cast<const char*>(xcb_get_property_value(reply.get())),
-      static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-  constexpr std::string_view kName = "Xft.dpi:";
-  for (std::size_t at = 0; at < resources.size();) {
-    const std::size_t end = std::min(resources.find('\n', at), resources.size());
-    std::string_view line = resources.substr(at, end - at);
-    at = end + 1;
-    if (line.starts_with(kName)) {
-      line.remove_prefix(kName.size());
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        line.remove_prefix(1);
-      }
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        line.remove_suffix(1);
-      }
-      return WholeNumber(line);
+  // One resource a line: "Xft.dpi:\t96".
+  const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+  for (const QByteArray& line : resources.split('\n')) {
+    if (line.startsWith("Xft.dpi:")) {
+      return WholeNumber(line.mid(8).trimmed().toStdString());
     }
   }
   return std::nullopt;

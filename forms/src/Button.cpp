@@ -1,16 +1,11 @@
 #include "forms/Button.h"
 
-#include "ClassRegistry.h"
 #include "FormCore.h"
 #include "Layout.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
-
-namespace {
-const forms::detail::TControlClass buttonClass("TButton", &forms::detail::MakeControl<TButton>);
-}  // namespace
 
 TButton::TButton(TForm& parent) : TControl(parent) {
   std::unique_ptr<forms::detail::ButtonPeer> peer =

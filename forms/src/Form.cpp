@@ -83,8 +83,6 @@ void TForm::SetFont(const TFont& font) {
   }
 }
 
-void TForm::SetAutoScroll(bool autoScroll) { core_->SetAutoScroll(autoScroll); }
-
 TControl* TForm::ActiveControl() const {
   return core_->FocusTarget(forms::detail::TFocusCause::Shown);
 }
@@ -116,7 +114,7 @@ void TForm::Close() {
 bool TForm::Visible() const { return core_->Peer().Visible(); }
 
 void TForm::ReadResource(const TPublishedBinding& published) {
-  const std::string resource = forms::detail::DescriptionResourceName(published.ClassName());
+  const std::string resource = forms::detail::DescriptionResourceName(published.Class.ClassName());
   const std::string text = Application->Peer().LoadTextResource(resource);
   ReadDescription(text, resource, published);
 }

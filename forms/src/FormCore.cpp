@@ -37,11 +37,6 @@ void TFormCore::Load(const std::function<void()>& read) {
   LayOut();
 }
 
-void TFormCore::SetAutoScroll(bool autoScroll) {
-  autoScroll_ = autoScroll;
-  RequestLayout();
-}
-
 TControl* TFormCore::FocusTarget(TFocusCause cause) const {
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -93,8 +88,7 @@ void TFormCore::UpdateScroll() {
     extent.Width = std::max(extent.Width, control->Left() + control->Width());
     extent.Height = std::max(extent.Height, control->Top() + control->Height());
   }
-  if (scroll_.Update(extent, peer_->ClientSizeWithoutBars(), peer_->ScrollBarThickness(),
-                     autoScroll_)) {
+  if (scroll_.Update(extent, peer_->ClientSizeWithoutBars(), peer_->ScrollBarThickness())) {
     peer_->ApplyScroll(scroll_);
   }
 }

@@ -24,7 +24,6 @@ class TFormCore {
   TFormCore& operator=(const TFormCore&) = delete;
   ~TFormCore();
 
-  [[nodiscard]] TForm& Form() const { return form_; }
   [[nodiscard]] FormPeer& Peer() const { return *peer_; }
   // Made once the core exists, so that the window may reach it.
   void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
@@ -39,7 +38,6 @@ class TFormCore {
   void Load(const std::function<void()>& read);
   [[nodiscard]] bool Loading() const { return loading_; }
 
-  void SetAutoScroll(bool autoScroll);
   // A control's size or text changed: the form lays out once the event
   // being handled is over, or at once outside of events.
   void RequestLayout();
@@ -75,7 +73,6 @@ class TFormCore {
   std::unique_ptr<FormPeer> peer_;
   TScrollModel scroll_;
   std::vector<TControl*> controls_;
-  bool autoScroll_ = true;
   bool loading_ = false;
   bool layingOut_ = false;
   // The form's link in the queue of forms waiting for their layout.

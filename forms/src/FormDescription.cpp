@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,13 @@ struct Token {
   TSourcePosition Position;
 };
 
+// The format's punctuation, each character a token of its own.
+constexpr std::pair<char, TokenKind> kPunctuation[] = {{':', TokenKind::Colon},
+                                                       {'=', TokenKind::Equals},
+                                                       {',', TokenKind::Comma},
+                                                       {'[', TokenKind::OpenSet},
+                                                       {']', TokenKind::CloseSet}};
+
 std::string Describe(const Token& token) {
   switch (token.Kind) {
     case TokenKind::End:
@@ -28,16 +36,13 @@ std::string Describe(const Token& token) {
       return "the number " + token.Text;
     case TokenKind::String:
       return "a string";
-    case TokenKind::Colon:
-      return "':'";
-    case TokenKind::Equals:
-      return "'='";
-    case TokenKind::Comma:
-      return "','";
-    case TokenKind::OpenSet:
-      return "'['";
-    case TokenKind::CloseSet:
-      return "']'";
+    default:
+      break;
+  }
+  for (const auto& [character, kind] : kPunctuation) {
+    if (kind == token.Kind) {
+      return std::string{'\'', character, '\''};
+    }
   }
   return "a token";
 }
@@ -95,7 +100,7 @@ class Lexer {
   }
 
   Token Next() {
-    SkipBlanksAndComments();
+    SkipBlanks();
     Token token;
     token.Position = position_;
     if (offset_ >= text_.size()) {
@@ -113,9 +118,9 @@ class Lexer {
       }
       return token;
     }
-    if (IsDigit(c) || c == '-' || c == '+') {
+    if (IsDigit(c) || c == '-') {
       token.Kind = TokenKind::Integer;
-      if (c == '-' || c == '+') {
+      if (c == '-') {
         token.Text += c;
         Advance(1);
         if (offset_ >= text_.size() || !IsDigit(text_[offset_])) {
@@ -137,24 +142,11 @@ class Lexer {
       return token;
     }
     Advance(1);
-    switch (c) {
-      case ':':
-        token.Kind = TokenKind::Colon;
+    for (const auto& [character, kind] : kPunctuation) {
+      if (c == character) {
+        token.Kind = kind;
         return token;
-      case '=':
-        token.Kind = TokenKind::Equals;
-        return token;
-      case ',':
-        token.Kind = TokenKind::Comma;
-        return token;
-      case '[':
-        token.Kind = TokenKind::OpenSet;
-        return token;
-      case ']':
-        token.Kind = TokenKind::CloseSet;
-        return token;
-      default:
-        break;
+      }
     }
     if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
       Fail(token.Position, std::string("unexpected character '") + c + "'");
@@ -174,19 +166,13 @@ class Lexer {
     position_.Column = 1;
   }
 
-  void SkipBlanksAndComments() {
+  void SkipBlanks() {
     while (offset_ < text_.size()) {
       const char c = text_[offset_];
       if (c == '\n') {
         NewLine();
       } else if (c == ' ' || c == '\t' || c == '\r') {
         Advance(1);
-      } else if (c == '/' && offset_ + 1 < text_.size() && text_[offset_ + 1] == '/') {
-        while (offset_ < text_.size() && text_[offset_] != '\n') {
-          AdvanceCharacter();
-        }
-      } else if (offset_ == 0 && text_.substr(0, 3) == "\xEF\xBB\xBF") {
-        offset_ += 3;  // a byte order mark is not text
       } else {
         return;
       }
@@ -219,16 +205,6 @@ class Lexer {
       }
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
         Fail(position_, "a string must not hold control characters");
-      }
-      if (c == '\\') {
-        const TSourcePosition escape = position_;
-        Advance(1);
-        if (offset_ < text_.size() && (text_[offset_] == '"' || text_[offset_] == '\\')) {
-          token.Text += text_[offset_];
-          Advance(1);
-          continue;
-        }
-        Fail(escape, "unknown escape in string (only \\\" and \\\\ are known)");
       }
       const std::size_t start = offset_;
       const std::size_t length = AdvanceCharacter();
@@ -324,9 +300,8 @@ class Parser {
       case TokenKind::Integer: {
         value.Kind = TPropertyValue::TKind::Integer;
         const std::string& digits = current_.Text;
-        const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
         const auto [end, error] =
-            std::from_chars(first, digits.data() + digits.size(), value.Integer);
+            std::from_chars(digits.data(), digits.data() + digits.size(), value.Integer);
         if (error != std::errc() || end != digits.data() + digits.size()) {
           lexer_.Fail(value.Position, "the number " + digits + " does not fit in 32 bits");
         }

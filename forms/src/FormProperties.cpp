@@ -32,10 +32,6 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
                       [](TForm& form, const TPropertyValue& value) {
                         form.SetColor(forms::detail::ColorFromValue(value));
                       })
-          .Add<TForm>("AutoScroll",
-                      [](TForm& form, const TPropertyValue& value) {
-                        form.SetAutoScroll(value.AsBoolean());
-                      })
           .Add<TForm>(
               "Scaled",
               [](TForm& form, const TPropertyValue& value) { form.scaled_ = value.AsBoolean(); })

@@ -4,18 +4,31 @@
 #include <memory>
 #include <string>
 
-#include "ClassRegistry.h"
-#include "forms/Control.h"
+#include "forms/Button.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
+#include "forms/Label.h"
 #include "forms/Published.h"
 
 namespace forms::detail {
 
 namespace {
 
+// A new control of the class named `className` on `form`, or nullptr for a
+// class a description may not name.
+std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form) {
+  if (className == "TLabel") {
+    return std::make_unique<TLabel>(form);
+  }
+  if (className == "TButton") {
+    return std::make_unique<TButton>(form);
+  }
+  return nullptr;
+}
+
 void BindObject(TForm& form, const TObjectDescription& object, std::string_view source,
-                const TPublishedBinding& published) {
+                const TPublishedBinding& binding) {
+  const TPublishedClass& published = binding.Class;
   const auto fail = [&](TSourcePosition position, const std::string& problem) {
     throw EFormDescriptionError(source, position, problem);
   };
@@ -50,11 +63,11 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
     created->SetName(child.Name);
     TControl& control = form.Own(std::move(created));
 
-    const TPublishedBinding::TField* field = published.FindField(child.Name);
+    const TPublishedClass::TField* field = published.FindField(child.Name);
     if (field == nullptr) {
       fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName());
     }
-    if (!field->Assign(control)) {
+    if (!field->Assign(binding.Instance, control)) {
       fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName() +
                                " does not hold a " + child.ClassName);
     }
@@ -67,12 +80,15 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
       }
       apply(property, "event", child.ClassName, [&] {
         const std::string& handlerName = property.Value.AsIdentifier();
-        const TPublishedBinding::TMethod* method = published.FindMethod(handlerName);
+        const TPublishedClass::TMethod* method = published.FindMethod(handlerName);
         if (method == nullptr) {
           fail(property.Value.Position,
                "no published method '" + handlerName + "' in " + published.ClassName());
         }
-        return control.SetPublishedEvent(property.Name, method->Handler);
+        return control.SetPublishedEvent(
+            property.Name, [&form = binding.Instance, call = method->Call](TObject* sender) {
+              call(form, sender);
+            });
       });
     }
 
@@ -94,14 +110,15 @@ std::string DescriptionResourceName(std::string_view className) {
 }
 
 void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
-                     const TPublishedBinding& published) {
+                     const TPublishedBinding& binding) {
+  const TPublishedClass& published = binding.Class;
   if (root.ClassName != published.ClassName()) {
     throw EFormDescriptionError(source, root.Position,
                                 "the description is of class '" + root.ClassName +
                                     "', the form of class '" + published.ClassName() + "'");
   }
   form.SetName(root.Name);
-  BindObject(form, root, source, published);
+  BindObject(form, root, source, binding);
   for (const auto& field : published.Fields()) {
     if (form.FindComponent(field.Name) == nullptr) {
       throw EFormDescriptionError(source, root.Position,

@@ -4,7 +4,7 @@
 #include <string_view>
 
 class TForm;
-class TPublishedBinding;
+struct TPublishedBinding;
 struct TObjectDescription;
 
 namespace forms::detail {

@@ -1,15 +1,10 @@
 #include "forms/Label.h"
 
-#include "ClassRegistry.h"
 #include "FormCore.h"
 #include "Peers.h"
 #include "PropertyTable.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
-
-namespace {
-const forms::detail::TControlClass labelClass("TLabel", &forms::detail::MakeControl<TLabel>);
-}  // namespace
 
 TLabel::TLabel(TForm& parent) : TControl(parent) {
   std::unique_ptr<forms::detail::LabelPeer> peer =

@@ -11,37 +11,20 @@ namespace forms::detail {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TColor>, 12> kColors{{
+constexpr std::array<std::pair<std::string_view, TColor>, 3> kColors{{
     {"clBlack", clBlack},
-    {"clMaroon", clMaroon},
-    {"clGreen", clGreen},
-    {"clNavy", clNavy},
-    {"clGray", clGray},
-    {"clRed", clRed},
-    {"clBlue", clBlue},
-    {"clWhite", clWhite},
     {"clWindowText", clWindowText},
-    {"clWindow", clWindow},
     {"clBtnFace", clBtnFace},
-    {"clBtnText", clBtnText},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontCharset>, 4> kCharsets{{
-    {"ANSI_CHARSET", ANSI_CHARSET},
+constexpr std::array<std::pair<std::string_view, TFontCharset>, 2> kCharsets{{
     {"DEFAULT_CHARSET", DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
-    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
 }};
 
 }  // namespace
 
 TColor ColorFromValue(const TPropertyValue& value) {
-  if (value.Kind == TPropertyValue::TKind::Integer) {
-    if (value.Integer < 0 || value.Integer > 0xFFFFFF) {
-      throw EPropertyValueError("an RGB colour lies between 0 and 16777215");
-    }
-    return value.Integer;
-  }
   const std::string& name = value.AsIdentifier();
   for (const auto& [known, color] : kColors) {
     if (known == name) {
@@ -64,10 +47,8 @@ TFontCharset CharsetFromValue(const TPropertyValue& value) {
 TFontStyles FontStylesFromValue(const TPropertyValue& value) {
   TFontStyles styles;
   for (const std::string& element : value.AsSet()) {
-    bool* flag = element == "fsBold"        ? &styles.Bold
-                 : element == "fsItalic"    ? &styles.Italic
+    bool* flag = element == "fsItalic"      ? &styles.Italic
                  : element == "fsUnderline" ? &styles.Underline
-                 : element == "fsStrikeOut" ? &styles.StrikeOut
                                             : nullptr;
     if (flag == nullptr) {
       throw EPropertyValueError("unknown font style '" + element + "'");
@@ -107,20 +88,15 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
 
 void RequireEdgesInRange(int left, int top, int width, int height) {
   constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
-  if (left < -kLargest) {
-    throw EPropertyValueError("the left edge lies below -" + std::to_string(kLargest));
-  }
-  if (top < -kLargest) {
-    throw EPropertyValueError("the top edge lies below -" + std::to_string(kLargest));
-  }
-  if (static_cast<std::int64_t>(left) + width > kLargest) {
-    throw EPropertyValueError("the right edge, Left + Width, lies past " +
-                              std::to_string(kLargest));
-  }
-  if (static_cast<std::int64_t>(top) + height > kLargest) {
-    throw EPropertyValueError("the bottom edge, Top + Height, lies past " +
-                              std::to_string(kLargest));
-  }
+  const auto require = [](bool holds, const char* edge, const char* where) {
+    if (!holds) {
+      throw EPropertyValueError(std::string(edge) + where + std::to_string(kLargest));
+    }
+  };
+  require(left >= -kLargest, "the left edge", " lies below -");
+  require(top >= -kLargest, "the top edge", " lies below -");
+  require(std::int64_t{left} + width <= kLargest, "the right edge, Left + Width,", " lies past ");
+  require(std::int64_t{top} + height <= kLargest, "the bottom edge, Top + Height,", " lies past ");
 }
 
 int MulDiv(int a, int b, int c) {

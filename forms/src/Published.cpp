@@ -1,19 +1,13 @@
 #include "forms/Published.h"
 
-const TPublishedBinding::TField* TPublishedBinding::FindField(std::string_view name) const {
-  for (const TField& field : fields_) {
-    if (field.Name == name) {
-      return &field;
-    }
-  }
-  return nullptr;
+#include <algorithm>
+
+const TPublishedClass::TField* TPublishedClass::FindField(std::string_view name) const {
+  const auto found = std::ranges::find(fields_, name, &TField::Name);
+  return found != fields_.end() ? &*found : nullptr;
 }
 
-const TPublishedBinding::TMethod* TPublishedBinding::FindMethod(std::string_view name) const {
-  for (const TMethod& method : methods_) {
-    if (method.Name == name) {
-      return &method;
-    }
-  }
-  return nullptr;
+const TPublishedClass::TMethod* TPublishedClass::FindMethod(std::string_view name) const {
+  const auto found = std::ranges::find(methods_, name, &TMethod::Name);
+  return found != methods_.end() ? &*found : nullptr;
 }

@@ -13,21 +13,21 @@ constexpr int kMostLinesPerNotch = 100;
 
 }  // namespace
 
-bool TScrollModel::Update(TSize extent, TSize client, TSize bar, bool autoScroll) {
+bool TScrollModel::Update(TSize extent, TSize client, TSize bar) {
   const auto before = axes_;
   TScrollAxisState& horizontal = axes_[Index(TScrollAxis::Horizontal)];
   TScrollAxisState& vertical = axes_[Index(TScrollAxis::Vertical)];
   horizontal.Extent = std::max(0, extent.Width);
   vertical.Extent = std::max(0, extent.Height);
 
-  bool needHorizontal = autoScroll && horizontal.Extent > client.Width;
-  bool needVertical = autoScroll && vertical.Extent > client.Height;
+  bool needHorizontal = horizontal.Extent > client.Width;
+  bool needVertical = vertical.Extent > client.Height;
   // A bar that shows narrows the other axis, which may then need its bar.
   if (needHorizontal && !needVertical) {
-    needVertical = autoScroll && vertical.Extent > client.Height - bar.Height;
+    needVertical = vertical.Extent > client.Height - bar.Height;
   }
   if (needVertical && !needHorizontal) {
-    needHorizontal = autoScroll && horizontal.Extent > client.Width - bar.Width;
+    needHorizontal = horizontal.Extent > client.Width - bar.Width;
   }
   horizontal.Visible = needHorizontal;
   vertical.Visible = needVertical;

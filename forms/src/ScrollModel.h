@@ -48,8 +48,8 @@ class TScrollModel {
 
   // `client` is the client area with no scroll bar shown; `bar` the room a
   // vertical bar takes across (Width) and a horizontal one down (Height).
-  // With `autoScroll` off no bar shows. Returns true when anything changed.
-  bool Update(TSize extent, TSize client, TSize bar, bool autoScroll);
+  // Returns true when anything changed.
+  bool Update(TSize extent, TSize client, TSize bar);
 
   [[nodiscard]] const TScrollAxisState& Axis(TScrollAxis axis) const { return axes_[Index(axis)]; }
   // The client area less the bars that show.

@@ -49,7 +49,6 @@ class TextRuns {
   static constexpr std::size_t kRunLength = 256;
 
   // Forgets every measurement, as after a change of font.
-  void Clear() noexcept { runs_.clear(); }
 
   // The text is now `text`, of which the first `unchanged` characters are
   // as they were when last measured. `measure(View)` gives a piece's

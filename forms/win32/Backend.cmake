@@ -2,7 +2,9 @@
 
 target_compile_definitions(optimization_forms PRIVATE
   UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-  # Windows 7 and later.
+  # The headers declare what Windows 7 has; the program imports nothing
+  # newer than Vista's (tests/package/windows-imports.sh holds it there) and
+  # finds later functions by name at run time.
   WINVER=0x0601 _WIN32_WINNT=0x0601)
 target_link_libraries(optimization_forms PRIVATE user32 gdi32 comctl32)
 # Beside the peers that every back end has: the form's window and its

@@ -240,8 +240,11 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         restoredClient_ = ClientSizeWithoutBars();
         forms::detail::DispatchEvent(&form_, [this] { core_.ClientResized(); });
         if (minimized_) {
-          // Restored: the window may keep a focus of its own from before.
+          // Restored: what was placed meanwhile was cut to a minimised
+          // window's empty client area; and the window may keep a focus of
+          // its own from before.
           minimized_ = false;
+          children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
           FocusFollows(forms::detail::TFocusCause::Restored);
         }
       } else {

@@ -20,10 +20,9 @@ UniqueFont CreateNativeFont(const TFont& font) {
   // Negative: the character height, internal leading excluded; positive:
   // the whole cell. GDI reads lfHeight the same way.
   description.lfHeight = font.Height;
-  description.lfWeight = font.Style.Bold ? FW_BOLD : FW_NORMAL;
+  description.lfWeight = FW_NORMAL;
   description.lfItalic = font.Style.Italic ? TRUE : FALSE;
   description.lfUnderline = font.Style.Underline ? TRUE : FALSE;
-  description.lfStrikeOut = font.Style.StrikeOut ? TRUE : FALSE;
   description.lfCharSet = font.Charset;
   description.lfOutPrecision = OUT_DEFAULT_PRECIS;
   description.lfClipPrecision = CLIP_DEFAULT_PRECIS;

@@ -40,8 +40,8 @@ inline constexpr TProblem kProgramProblem{
 // it is visited. The second equation is looked at only where the first holds.
 // The problem is a template argument so that its numbers are constants in
 // the loops from the start, wherever the compiler inlines: so passed, the
-// program's search runs some 6 % faster than with the problem as an argument
-// of the call.
+// program's search runs faster than with the problem as an argument of the
+// call (bench/SearchBenchmark.cpp measures it).
 template <TProblem problem, class Report>
 inline void SearchTriples(Report&& report) {
   const TEquation& first = problem.First;

@@ -66,8 +66,7 @@ desktop_session() {
 }
 
 # Waits for the program's window (under wine it belongs to another process
-# than the one started), then gives the window manager time to frame and
-# place it and the program time to paint it.
+# than the one started), placed by the window manager and painted.
 await_window() {
   local owner=$PROGRAM_PID
   $windows && owner=
@@ -75,7 +74,7 @@ await_window() {
     cat "$work/program.log" >&2
     exit 1
   }
-  sleep 1
+  wait_until 20 "the window placed and painted" window_settled "$WINDOW" || exit 1
 }
 
 start_program() {
@@ -249,8 +248,7 @@ read -r cx cy _ _ <<<"$(client_rectangle "$WINDOW")"
 [ "$(ink_in $((cx + 24)) $((cy + 192 * 3 / 2)) 60 $((23 * 3 / 2)))" -gt 0 ] ||
   fail "at 144 dpi the last label does not show"
 xdotool mousemove --sync $((cx + (16 + 68) * 3 / 2)) $((cy + (16 + 20) * 3 / 2)) click 1
-sleep 0.5
-after=$(digits_ink 150)
+after=$(wait_for_increase 10 "a click widening the labels at 144 dpi" "$before" digits_ink 150 || true)
 [ "$after" -gt 0 ] || fail "at 144 dpi a click did not widen the labels"
 echo "at 144 dpi a click widened the labels (ink $before -> $after)"
 if [ -n "$screenshot_144" ]; then
@@ -402,7 +400,7 @@ for absurd in "${absurd_scales[@]}"; do
     PROGRAM_PID=
     continue
   fi
-  sleep 1
+  wait_until 10 "$named: the window placed" window_placed "$WINDOW" || true
   read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
   resident=$(ps -o rss= -p "$(xdotool getwindowpid "$WINDOW")" | tr -d ' ')
   lines=$(grep -c 'ignored' "$work/program.log" || true)
@@ -501,6 +499,7 @@ if ! $windows; then
     convert "$work/pixel.png" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
   }
   background_is() { [ "$(pixel_at "${beside[@]}")" = "$1" ]; }
+  between_is() { [ "$(pixel_at "${inside[@]}")" = "$1" ]; }
   use_scheme darker
   XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct start_program
   read -r cx cy cw ch <<<"$(client_rectangle "$WINDOW")"
@@ -518,7 +517,7 @@ if ! $windows; then
     if [ "$scheme" = darker ]; then
       xdotool windowminimize --sync "$WINDOW"
       xdotool windowactivate --sync "$WINDOW"
-      sleep 0.5
+      wait_until 10 "the restored window painted in $scheme's face" between_is "$face" || true
     fi
     import -window root -crop "${cw}x${ch}+${cx}+${cy}" +repage "$work/scheme-$scheme.png"
     between=$(pixel_at "${inside[@]}")
@@ -547,6 +546,8 @@ if ! $windows; then
     read -r wx wy ww wh <<<"$(client_rectangle "$WESTON_WINDOW")"
     # A click at a point of weston's output. weston takes the pointer's
     # place from motion within its window: into a corner first, then on.
+    # Fixed pauses: weston reads the motion from its X window on its own
+    # time, and shows nothing that says it has.
     weston_click() {
       xdotool mousemove --sync $((wx + 1)) $((wy + 1))
       sleep 0.2
@@ -556,7 +557,8 @@ if ! $windows; then
     }
     weston_shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
     # The pointer waits in the output's top-left corner, drawn there before
-    # the picture to compare with is taken.
+    # the picture to compare with is taken: a fixed pause, for a picture
+    # without the pointer yet looks as settled as one with it.
     xdotool mousemove --sync "$wx" "$wy"
     sleep 0.5
     weston_shot "$work/empty.png"
@@ -587,14 +589,11 @@ if ! $windows; then
           -format '%[fx:round(mean*w*h)]' info:; }
       before=$(rows_ink)
       weston_click $((bx + 3 + 84)) $((by + 30 + 36))
-      sleep 0.5
-      after_click=$(rows_ink)
+      after_click=$(wait_for_increase 10 "a click on weston" "$before" rows_ink || true)
       xdotool key --clearmodifiers Return
-      sleep 0.5
-      after_enter=$(rows_ink)
+      after_enter=$(wait_for_increase 10 "Enter on weston" "$after_click" rows_ink || true)
       xdotool key --clearmodifiers space
-      sleep 0.5
-      after_space=$(rows_ink)
+      after_space=$(wait_for_increase 10 "Space on weston" "$after_enter" rows_ink || true)
       echo "on weston: digits' ink $before, after a click $after_click, Enter $after_enter, Space $after_space"
       [ "$after_click" -gt "$before" ] || fail "on weston a click did not press the button"
       [ "$after_enter" -gt "$after_click" ] || fail "on weston Enter did not press the button"

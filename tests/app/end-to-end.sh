@@ -142,9 +142,7 @@ start_program() {
     cat "$work/program.log" >&2
     exit 1
   }
-  # Give the window manager time to frame and place it, and the program to
-  # paint it.
-  sleep 1
+  must wait_until 20 "the window placed and painted" window_settled "$WINDOW"
 }
 
 close_and_expect_exit_code_zero() {
@@ -283,8 +281,7 @@ expect_texts 0 "at start"
 must bounded 10 "the pointer did not reach the button" \
   xdotool mousemove --sync $((client_x + 16 + 137 / 2)) $((client_y + 16 + 41 / 2))
 xdotool click 1
-sleep 0.5
-after_click=$(ink)
+after_click=$(wait_for_increase 10 "a click widening the labels" "$before" ink || true)
 echo "inked pixels right of the captions: $before, after a click $after_click"
 [ "$after_click" -gt "$before" ] || fail "a click did not widen the labels"
 expect_texts 1 "after a click"
@@ -297,16 +294,14 @@ fi
 must bounded 10 "the window \"$title\" did not become active" xdotool windowactivate --sync "$WINDOW"
 $under_wine || listen_for_announcements
 xdotool key --clearmodifiers Return
-sleep 0.5
+after_enter=$(wait_for_increase 10 "Enter widening the labels" "$after_click" ink || true)
 $under_wine || expect_announced 2 "after Enter"
-after_enter=$(ink)
 echo "after Enter $after_enter"
 [ "$after_enter" -gt "$after_click" ] || fail "Enter did not widen the labels"
 expect_texts 2 "after Enter"
 
 xdotool key --clearmodifiers space
-sleep 0.5
-after_space=$(ink)
+after_space=$(wait_for_increase 10 "Space widening the labels" "$after_enter" ink || true)
 echo "after Space $after_space"
 [ "$after_space" -gt "$after_enter" ] || fail "Space did not widen the labels"
 expect_texts 3 "after Space"
@@ -315,13 +310,20 @@ expect_texts 3 "after Space"
 button_picture() {
   import -window root -crop "137x41+$((client_x + 16))+$((client_y + 16))" +repage "$1"
 }
+# The number of the button's pixels that differ from its picture before Tab.
+pixels_tab_changed() {
+  local changed
+  button_picture "$work/button-after-tab.png"
+  changed=$(compare -metric AE "$work/button-before-tab.png" "$work/button-after-tab.png" \
+    null: 2>&1 || true)
+  echo "${changed%% *}"
+}
 button_picture "$work/button-before-tab.png"
 xdotool key --clearmodifiers Tab
-sleep 0.5
-button_picture "$work/button-after-tab.png"
-focus_drawn=$(compare -metric AE "$work/button-before-tab.png" "$work/button-after-tab.png" null: 2>&1 || true)
+focus_drawn=$(wait_for_increase 10 "Tab drawing the focus on the button" 99 pixels_tab_changed ||
+  true)
 echo "pixels of the button that Tab changed: $focus_drawn"
-[ "${focus_drawn%% *}" -ge 100 ] 2>/dev/null || fail "Tab drew no focus on the button ($focus_drawn)"
+[ "${focus_drawn:-0}" -ge 100 ] 2>/dev/null || fail "Tab drew no focus on the button ($focus_drawn)"
 
 # --- maximised and back, minimised and back: the same controls, the same text --
 read -r _ _ frame_top _ <<<"$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
@@ -329,7 +331,11 @@ title_x=$((client_x + client_width / 2))
 title_y=$((client_y - frame_top / 2))
 must bounded 10 "the pointer did not reach the title bar" xdotool mousemove --sync "$title_x" "$title_y"
 xdotool click --repeat 2 --delay 80 1
-sleep 1
+client_width_now() { read -r _ _ w _ <<<"$(client_rectangle "$WINDOW")"; echo "$w"; }
+wait_for_increase 10 "the window maximising" "$client_width" client_width_now >/dev/null || true
+shows_the_rows_as_before() { [ "$(ink_here)" -eq "$after_space" ]; }
+wait_until 10 "the maximised window painted" window_settled "$WINDOW" || true
+wait_until 10 "the label rows as before" shows_the_rows_as_before || true
 read -r _ _ maximised_width _ <<<"$(client_rectangle "$WINDOW")"
 [ "$maximised_width" -gt "$client_width" ] || fail "a double click on the title did not maximise"
 [ "$(ink_here)" -eq "$after_space" ] || fail "maximising changed the label rows"
@@ -337,13 +343,18 @@ read -r max_x max_y _ _ <<<"$(client_rectangle "$WINDOW")"
 must bounded 10 "the pointer did not reach the maximised title bar" \
   xdotool mousemove --sync $((max_x + 200)) $((max_y - frame_top / 2))
 xdotool click --repeat 2 --delay 80 1
-sleep 1
+restored() {
+  local w h
+  read -r _ _ w h <<<"$(outer_rectangle "$WINDOW")"
+  [ "$w" -eq "$shown_width" ] && [ "$h" -eq "$shown_height" ]
+}
+wait_until 10 "the window restored to its size" restored || true
 read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
 [ "$width" -eq "$shown_width" ] && [ "$height" -eq "$shown_height" ] ||
   fail "restored to ${width}x${height}, not ${shown_width}x${shown_height}"
 must bounded 10 "the window \"$title\" was not minimised" xdotool windowminimize --sync "$WINDOW"
 must bounded 10 "the minimised window \"$title\" did not come back" xdotool windowactivate --sync "$WINDOW"
-sleep 0.5
+wait_until 10 "the restored window showing the label rows" shows_the_rows_as_before || true
 [ "$(ink_here)" -eq "$after_space" ] || fail "minimising and restoring changed the label rows"
 expect_texts 3 "after maximising, minimising and restoring"
 

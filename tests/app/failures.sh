@@ -135,8 +135,9 @@ x_connection_breaks() {
 wayland_connection_breaks() {
   start_weston "$scratch" headless || { fail "weston did not start"; stop_weston; return; }
   spawn_program XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" QT_QPA_PLATFORM=wayland
-  # No window manager to ask: the program has shown its window once it
-  # has stayed up this long.
+  # A fixed pause: a headless compositor has no window manager to ask and
+  # no picture to look at; the program has shown its window once it has
+  # stayed up this long.
   sleep 3
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program did not stay up under weston"
   stop_weston
@@ -193,6 +194,9 @@ nothing_left_behind() {
   start_program -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$home" XDG_RUNTIME_DIR="$runtime"
   close_program
   [ "$CODE" = 0 ] || fail "no session bus: exit code $CODE after Alt+F4, expected 0"
+  # A fixed pause: what is looked for is the absence of files and
+  # processes, which shows nothing when it holds; a daemon the program had
+  # autolaunched would have written by then.
   sleep 1
   left=$(find "$home" "$runtime" -mindepth 1 | head -n 5)
   [ -z "$left" ] || fail "no session bus: the program left files behind: $left"
@@ -202,6 +206,23 @@ nothing_left_behind() {
   echo "no session bus: exit code $CODE; processes it left running: ${left:-none}"
   stop_x_session
 }
+
+# program_connection ADDRESS: the program's connection on the bus at
+# ADDRESS, if it has one.
+program_connection() {
+  local names name pid
+  names=$(DBUS_SESSION_BUS_ADDRESS="$1" dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+    grep -o '":[0-9.]*"' | tr -d '"')
+  for name in $names; do
+    pid=$(DBUS_SESSION_BUS_ADDRESS="$1" dbus-send --session --print-reply \
+      --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      awk '/uint32/ { print $2 }' || true)
+    [ "$pid" != "$PROGRAM_PID" ] || echo "$name"
+  done
+}
+on_the_bus() { [ -n "$(program_connection "$1")" ]; }
 
 # --- where a session bus exists, the program is on it for screen readers ------
 session_bus() {
@@ -224,18 +245,9 @@ session_bus() {
     "-u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=$runtime"; do
     # shellcheck disable=SC2086 # the environment is a list of env arguments
     start_program $environment
-    sleep 1
-    local names name pid connected=""
-    names=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-      --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
-      grep -o '":[0-9.]*"' | tr -d '"')
-    for name in $names; do
-      pid=$(DBUS_SESSION_BUS_ADDRESS="$address" dbus-send --session --print-reply \
-        --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
-        awk '/uint32/ { print $2 }' || true)
-      [ "$pid" != "$PROGRAM_PID" ] || connected=$name
-    done
+    wait_until 10 "the program joining the session bus" on_the_bus "$address" || true
+    local connected
+    connected=$(program_connection "$address")
     echo "session bus ($environment): the program's connection: ${connected:-none}"
     [ -n "$connected" ] || fail "with a session bus ($environment), the program is not on it"
     close_program

@@ -54,9 +54,11 @@ export GSETTINGS_BACKEND=memory
 mkdir -p -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 speech_config="$XDG_CONFIG_HOME/speech-dispatcher"
 mkdir -p "$speech_config/modules" "$work/speech-logs"
-# Every utterance, one a line, in the file; no voice, and sound that goes
-# nowhere (speech-dispatcher opens an audio device even for a module that
-# plays nothing).
+# Every utterance, one a line, in the file, in UTF-8 whether Orca asks for
+# English or, with no language in the locale (C.UTF-8), for "C"; no voice,
+# and sound that goes nowhere (speech-dispatcher opens an audio device even
+# for a module that plays nothing). The module says a long text in pieces,
+# each ending at a full stop or a comma.
 cat >"$speech_config/speechd.conf" <<EOF
 LogDir "$work/speech-logs"
 AddModule "to-file" "sd_generic" "to-file.conf"
@@ -66,6 +68,7 @@ EOF
 cat >"$speech_config/modules/to-file.conf" <<EOF
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "c" "utf-8"
 AddVoice "en" "MALE1" "to-file"
 EOF
 printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
@@ -102,7 +105,10 @@ wait_until 20 "speech-dispatcher serving $XDG_RUNTIME_DIR/speechd.sock" \
 echo "screen-reader: $(orca --version) and $program on $DISPLAY"
 started orca
 # Orca is listening once it has said that it is on.
-hear 90 "that the screen reader is on" '^Screen reader on' || exit 1
+hear 90 "that the screen reader is on" '^Screen reader on' || {
+  tail -n 5 "$work/orca.log" "$work/speech-logs/speech-dispatcher.log" >&2
+  exit 1
+}
 
 # --- at start: the window and the focused button ------------------------------
 mark
@@ -135,8 +141,7 @@ mark
 xdotool key --clearmodifiers space
 hear 20 "the Space key" '^space' || true
 if printf '%s\n' 6.8 "$qt_version" | sort -V -C; then
-  hear 20 "the result after a press" \
-    '1 способ: ?20.*2 способ: ?20.*3 способ: ?30.*Всего: ?70|^Всего: ?70' || true
+  hear 20 "the result after a press" 'Всего: ?70' || true
   result=$(heard | tr '\n' ' ')
   [[ $result =~ 1\ способ:\ ?20.*2\ способ:\ ?20.*3\ способ:\ ?30.*Всего:\ ?70 ]] ||
     fail "after a press Orca did not read the four results in order: [$result]"
@@ -162,6 +167,8 @@ xdotool key --clearmodifiers KP_Subtract
 code=0
 close_with_alt_f4 "$WINDOW" "$PROGRAM_PID" 20 || fail "Alt+F4 did not end the program"
 wait "$PROGRAM_PID" || code=$?
+# Ended and waited for: its id is no longer the run's to end.
+unset 'pids[-1]'
 [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4, expected 0"
 
 e2e_finish

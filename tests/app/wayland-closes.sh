@@ -35,6 +35,8 @@ shot() { import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
 
 for run in $(seq "$closes"); do
   park_pointer
+  # A fixed pause: the pointer is drawn in the corner before the picture to
+  # compare with is taken, and a picture without it yet looks as settled.
   sleep 0.5
   shot "$work/empty.png"
   XDG_RUNTIME_DIR=$WESTON_RUNTIME WAYLAND_DISPLAY=$WESTON_SOCKET QT_QPA_PLATFORM=wayland \
@@ -49,6 +51,8 @@ for run in $(seq "$closes"); do
   IFS='x+' read -r bw _ bx by <<<"$box"
   # The close button at the title bar's right end.
   xdotool mousemove --sync $((wx + bx + bw - 17)) $((wy + by + 13))
+  # A fixed pause: weston reads the motion on its own time and shows
+  # nothing that says it has.
   sleep 0.2
   xdotool click 1
   if ! wait_for_exit "$PROGRAM_PID" 20; then

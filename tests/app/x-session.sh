@@ -4,7 +4,8 @@
 #
 # Environment: X_SESSION_FIRST_DISPLAY, the first of the display numbers the
 # run may use (default 90), and X_SESSION_DISPLAYS, how many (default 20);
-# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24).
+# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24);
+# X_SESSION_WM, the window manager's command (default openbox).
 
 # Window titles and xdotool's patterns are UTF-8: with no locale (or a
 # non-UTF-8 one) Qt writes the legacy title in Latin-1 and xdotool's name
@@ -102,23 +103,44 @@ start_x_session() {
     echo "Xvfb did not start on a free display up to :$last (tried $tries)" >&2
     return 1
   }
-  openbox --sm-disable >/dev/null 2>&1 &
+  local wm=${X_SESSION_WM:-openbox --sm-disable}
+  # shellcheck disable=SC2086 # the command and its arguments
+  $wm >/dev/null 2>&1 &
   OPENBOX_PID=$!
   trap stop_x_session EXIT
-  # openbox is ready once it has claimed the window manager selection.
-  wait_until 20 "openbox taking the window manager's part on $DISPLAY" \
+  # The window manager is ready once it has claimed its selection.
+  wait_until 30 "${wm%% *} taking the window manager's part on $DISPLAY" \
     sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || {
-    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "openbox ended on $DISPLAY" >&2
+    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "${wm%% *} ended on $DISPLAY" >&2
     return 1
   }
+}
+
+# none_alive PID...: none of the processes runs.
+none_alive() {
+  local pid
+  for pid; do
+    ! kill -0 "$pid" 2>/dev/null || return 1
+  done
 }
 
 # Ends the session's openbox and Xvfb, once: their process ids are let go
 # of, so that a later call cannot end another process that has come to
 # carry one of them.
 stop_x_session() {
-  kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
-  wait ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
+  local pids="${OPENBOX_PID:-} ${XVFB_PID:-}"
+  # With no process id, wait would wait for every child of the caller's.
+  if [ -n "${pids// /}" ]; then
+    # shellcheck disable=SC2086 # one or two ids
+    kill $pids 2>/dev/null || true
+    # A window manager may hang on its way out (fluxbox, once its server
+    # has gone): killed outright after a few seconds.
+    # shellcheck disable=SC2086
+    wait_until 5 "the X session's processes ($pids) ending" none_alive $pids ||
+      kill -9 $pids 2>/dev/null || true
+    # shellcheck disable=SC2086
+    wait $pids 2>/dev/null || true
+  fi
   OPENBOX_PID="" XVFB_PID=""
 }
 
@@ -196,6 +218,47 @@ ink_in() {
   rm -f "$file"
 }
 
+# wait_for_increase SECONDS WHAT BEFORE COMMAND...: runs COMMAND, which
+# prints a number, every tenth of a second until the number passes BEFORE;
+# prints the last number read either way. Fails with "WHAT" named once
+# SECONDS have passed.
+wait_for_increase() {
+  local seconds=$1 what=$2 before=$3 value deadline
+  shift 3
+  deadline=$((SECONDS + seconds))
+  while :; do
+    value=$("$@")
+    if [ "$value" -gt "$before" ]; then
+      echo "$value"
+      return 0
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$value"
+      fail_wait "$what" "$seconds"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# window_placed WINDOW: the window manager has placed WINDOW: its client
+# rectangle reads the same twice, a tenth of a second apart.
+window_placed() {
+  local before
+  before=$(client_rectangle "$1")
+  sleep 0.1
+  [ "$(client_rectangle "$1")" = "$before" ]
+}
+
+# window_settled WINDOW: WINDOW is placed and the program has painted it
+# (its client area shows ink: the captions).
+window_settled() {
+  local x y w h
+  window_placed "$1" || return 1
+  read -r x y w h <<<"$(client_rectangle "$1")"
+  [ "$(ink_in "$x" "$y" "$w" "$h")" -gt 0 ]
+}
+
 # start_weston DIRECTORY BACKEND: starts weston, its X11 back end in this X
 # session (x11, so that xdotool reaches it) or with no output at all
 # (headless), with a runtime directory under DIRECTORY, a plain background
@@ -227,7 +290,8 @@ locking=false' >"$directory/weston.ini"
     wait_until 20 "weston's window on $DISPLAY" sh -c \
       "xwininfo -root -tree | grep -q '\"Weston Compositor'" || return 1
     WESTON_WINDOW=$(xwininfo -root -tree | awk '/"Weston Compositor/ && !found { print $1; found = 1 }')
-    # Its first frame drawn.
+    # A fixed pause for its first frame: its background is plain, and a
+    # frame not yet drawn is as plain.
     sleep 0.5
   fi
 }

@@ -25,12 +25,12 @@ struct RatioCase {
 const RatioCase kRatios[] = {
     {"black on white", clBlack, clWhite, 21.0},
     {"white on black: order does not matter", clWhite, clBlack, 21.0},
-    {"a colour on itself", clGray, clGray, 1.0},
+    {"a colour on itself", Rgb(0x80, 0x80, 0x80), Rgb(0x80, 0x80, 0x80), 1.0},
     {"black on the light button face", clBlack, Rgb(0xEF, 0xEF, 0xEF), 18.26},
     {"black on a dark window", clBlack, Rgb(0x35, 0x35, 0x35), 1.71},
     {"mid grey on white", Rgb(0x76, 0x76, 0x76), clWhite, 4.54},
-    {"pure red on white", clRed, clWhite, 4.0},
-    {"pure blue on black", clBlue, clBlack, 2.44},
+    {"pure red on white", Rgb(0xFF, 0, 0), clWhite, 4.0},
+    {"pure blue on black", Rgb(0, 0, 0xFF), clBlack, 2.44},
 };
 
 class Contrast : public ::testing::TestWithParam<RatioCase> {};

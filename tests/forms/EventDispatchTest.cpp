@@ -150,6 +150,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingLayout, ::testing::Bool(),
                                                           : "FailingFormChangedLast");
                          });
 
+// A caption that grows at its end hands the widget only what it gained, as
+// long as that starts a character of its own; any other change, the whole.
+struct CaptionChangeCase {
+  const char* name;
+  const char* before;
+  const char* after;
+  const char* handed;
+};
+
+class CaptionChange : public ::testing::TestWithParam<CaptionChangeCase> {};
+
+TEST_P(CaptionChange, HandsTheWidgetWhatChanged) {
+  const CaptionChangeCase& c = GetParam();
+  peer_spy::TPeerSpy spy;
+  TTestForm form;
+  form.Read(kTestFormDescription);
+  peer_spy::TLabelSpy& label = *spy.Form().labels.at(0);
+  form.lbl->SetCaption(c.before);
+  label.texts.clear();
+  form.lbl->SetCaption(c.after);
+  EXPECT_EQ(label.texts, std::vector<std::string>{c.handed});
+  EXPECT_EQ(form.lbl->Caption(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptionChange,
+    ::testing::Values(
+        CaptionChangeCase{"DigitsAfterCyrillic", "Всего:", "Всего:70", "append 70"},
+        CaptionChangeCase{"AfterAThreeByteCharacter", "x \u2248", "x \u22481", "append 1"},
+        CaptionChangeCase{"AfterAFourByteCharacter", "\U0001F600", "\U0001F600!", "append !"},
+        CaptionChangeCase{"AnAsciiLine", "20", "2020", "append 20"},
+        // A caption that ends inside a character: what follows completes it.
+        CaptionChangeCase{"CompletingACharacter", "a\xD0", "a\xD0\x92", "set a\xD0\x92"},
+        CaptionChangeCase{"ChangedInside", "abc", "abd", "set abd"},
+        CaptionChangeCase{"Shortened", "abc", "ab", "set ab"}),
+    [](const ::testing::TestParamInfo<CaptionChangeCase>& param) {
+      return std::string(param.param.name);
+    });
+
 TEST_F(EventDispatch, ClickCalledDirectlyLetsTheFailureReachTheCaller) {
   form.failNextClick = true;
   EXPECT_THROW(form.btn->Click(), std::runtime_error);

@@ -119,13 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "between -1000 and 1000"},
         BindingCase{"FontHeightZero", 15, "    Font.Height = 0", {15, 19}, "is not 0"},
         BindingCase{"NegativeTabOrder", 26, "    TabOrder = -1", {26, 16}, "must not be negative"},
-        BindingCase{"ColourPastRgb", 9, "  Color = 16777216", {9, 11}, "between 0 and 16777215"},
-        BindingCase{"NegativeColour", 9, "  Color = -1", {9, 11}, "between 0 and 16777215"},
-        BindingCase{"FontColourPastRgb",
-                    15,
-                    "    Font.Color = 16777216",
-                    {15, 18},
-                    "between 0 and 16777215"},
+        BindingCase{"ColourAsANumber", 9, "  Color = 0", {9, 11}, "expected an identifier"},
         BindingCase{
             "RightEdgePastTheIntRange", 23, "    Width = 2147483632", {23, 13}, "Left + Width"},
         BindingCase{
@@ -182,9 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"FontHeightMinus1", 15, "    Font.Height = -1"},
                       LimitCase{"FontHeight1", 15, "    Font.Height = 1"},
                       LimitCase{"TabOrderZero", 26, "    TabOrder = 0"},
-                      LimitCase{"ColourWhiteAsRgb", 9, "  Color = 16777215"},
-                      LimitCase{"ColourBlackAsRgb", 9, "  Color = 0"},
-                      LimitCase{"FontColourWhiteAsRgb", 15, "    Font.Color = 16777215"},
                       // The far edges' last accepted values are in
                       // PropertyValuesTest: a control that large costs the
                       // toolkit gigabytes.

@@ -10,11 +10,11 @@ namespace {
 TEST(ParseFormDescription, ReadsObjectsPropertiesAndEveryKindOfValue) {
   const TObjectDescription root = ParseFormDescription(
       "object Form1: TForm1\n"
-      "  Left = 1061 // a comment\n"
+      "  Left = 1061\n"
       "  Font.Height = -11\n"
-      "  Caption = \"Оптимизация \\\"1\\\" \\\\\"\n"
+      "  Caption = \"Оптимизация \\1\"\n"
       "  Color = clBtnFace\n"
-      "  Font.Style = [fsUnderline, fsBold]\n"
+      "  Font.Style = [fsUnderline, fsOther]\n"
       "  Empty = []\n"
       "  object btn1: TButton\n"
       "    OnClick = btn1Click\n"
@@ -28,23 +28,14 @@ TEST(ParseFormDescription, ReadsObjectsPropertiesAndEveryKindOfValue) {
   EXPECT_EQ(root.Properties[0].Value.AsInteger(), 1061);
   EXPECT_EQ(root.Properties[1].Name, "Font.Height");
   EXPECT_EQ(root.Properties[1].Value.AsInteger(), -11);
-  EXPECT_EQ(root.Properties[2].Value.AsString(), "Оптимизация \"1\" \\");
+  EXPECT_EQ(root.Properties[2].Value.AsString(), "Оптимизация \\1") << "no escapes";
   EXPECT_EQ(root.Properties[3].Value.AsIdentifier(), "clBtnFace");
-  EXPECT_EQ(root.Properties[4].Value.AsSet(), (std::vector<std::string>{"fsUnderline", "fsBold"}));
+  EXPECT_EQ(root.Properties[4].Value.AsSet(), (std::vector<std::string>{"fsUnderline", "fsOther"}));
   EXPECT_TRUE(root.Properties[5].Value.AsSet().empty());
   ASSERT_EQ(root.Children.size(), 1U);
   EXPECT_EQ(root.Children[0].Name, "btn1");
   EXPECT_EQ(root.Children[0].Position, (TSourcePosition{8, 3}));
   EXPECT_EQ(root.Children[0].Properties[0].Value.Position, (TSourcePosition{9, 15}));
-}
-
-TEST(ParseFormDescription, SkipsAByteOrderMarkAtTheStart) {
-  const TObjectDescription root =
-      ParseFormDescription("\xEF\xBB\xBFobject F: T\n  Left = 1\nend\n", "TEST");
-  EXPECT_EQ(root.Name, "F");
-  EXPECT_EQ(root.Position, (TSourcePosition{1, 1})) << "the mark takes no column";
-  ASSERT_EQ(root.Properties.size(), 1U);
-  EXPECT_EQ(root.Properties[0].Value.AsInteger(), 1);
 }
 
 TEST(ParseFormDescription, ColumnsCountCharactersNotBytes) {
@@ -97,15 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoEnd", "object F: T\n  A = 1\n", {1, 1}, "has no 'end'"},
         BrokenCase{"NoColon", "object F T\nend", {1, 10}, "':'"},
         BrokenCase{"DottedClassName", "object F: T.X\nend", {1, 11}, "must not contain '.'"},
-        BrokenCase{"NoColonAfterAByteOrderMark", "\xEF\xBB\xBFobject F T\nend", {1, 10}, "':'"},
-        BrokenCase{"AByteOrderMarkAfterTheStart",
-                   "object F: T\n\xEF\xBB\xBF  Left = 1\nend",
-                   {2, 1},
-                   "unexpected character"},
+        BrokenCase{"AByteOrderMark", "\xEF\xBB\xBFobject F: T\nend", {1, 1}, "unexpected"},
+        BrokenCase{"Comment", "object F: T // the form\nend", {1, 13}, "'/'"},
+        BrokenCase{"PlusSign", "object F: T\n  Left = +1\nend", {2, 10}, "'+'"},
         BrokenCase{"NoEquals", "object F: T\n  Left 1\nend", {2, 8}, "'='"},
         BrokenCase{"NoValue", "object F: T\n  Left =\nend", {3, 1}, "expected a value"},
         BrokenCase{"UnclosedString", "object F: T\n  Caption = \"abc\nend", {2, 13}, "not closed"},
-        BrokenCase{"UnknownEscape", "object F: T\n  Caption = \"a\\n\"\nend", {2, 15}, "escape"},
         BrokenCase{"ControlCharacterInString",
                    "object F: T\n  Caption = \"a\tb\"\nend",
                    {2, 15},

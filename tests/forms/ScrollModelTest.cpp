@@ -29,13 +29,12 @@ struct AxisExpectation {
 struct ModelCase {
   const char* Name;
   TSize Extent;
-  bool AutoScroll;
   AxisExpectation Horizontal;
   AxisExpectation Vertical;
 
   friend void PrintTo(const ModelCase& c, std::ostream* os) {
     *os << c.Name << ": extent " << c.Extent.Width << "x" << c.Extent.Height << " in "
-        << kClient.Width << "x" << kClient.Height << (c.AutoScroll ? "" : ", no auto-scroll");
+        << kClient.Width << "x" << kClient.Height;
   }
 };
 
@@ -44,7 +43,7 @@ class ScrollModelCases : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(ScrollModelCases, DecidesTheBarsTheirPagesAndHowFarTheyScroll) {
   const ModelCase& c = GetParam();
   TScrollModel model;
-  model.Update(c.Extent, kClient, kBar, c.AutoScroll);
+  model.Update(c.Extent, kClient, kBar);
   const auto check = [&](TScrollAxis axis, const AxisExpectation& expected, const char* which) {
     const auto& state = model.Axis(axis);
     EXPECT_EQ(state.Visible, expected.Visible) << which << " bar";
@@ -59,33 +58,28 @@ TEST_P(ScrollModelCases, DecidesTheBarsTheirPagesAndHowFarTheyScroll) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollModelCases,
     ::testing::Values(
-        ModelCase{"Fits", {153, 215}, true, {false, 170, 0}, {false, 232, 0}},
-        ModelCase{"ExactFit", {170, 232}, true, {false, 170, 0}, {false, 232, 0}},
-        ModelCase{"WiderOnly", {300, 200}, true, {true, 170, 130}, {false, 215, 0}},
-        ModelCase{"TallerOnly", {100, 400}, true, {false, 154, 0}, {true, 232, 168}},
+        ModelCase{"Fits", {153, 215}, {false, 170, 0}, {false, 232, 0}},
+        ModelCase{"ExactFit", {170, 232}, {false, 170, 0}, {false, 232, 0}},
+        ModelCase{"WiderOnly", {300, 200}, {true, 170, 130}, {false, 215, 0}},
+        ModelCase{"TallerOnly", {100, 400}, {false, 154, 0}, {true, 232, 168}},
         // The horizontal bar takes 17 pixels of height, and then the
         // controls no longer fit upright either.
-        ModelCase{
-            "HorizontalBarBringsTheVertical", {300, 216}, true, {true, 154, 146}, {true, 215, 1}},
-        ModelCase{
-            "VerticalBarBringsTheHorizontal", {160, 400}, true, {true, 154, 6}, {true, 215, 185}},
-        ModelCase{"ExactFitBesideTheOtherBar", {300, 215}, true, {true, 170, 130}, {false, 215, 0}},
-        ModelCase{
-            "ExactFitBesideTheVerticalBar", {154, 400}, true, {false, 154, 0}, {true, 232, 168}},
-        ModelCase{"NoAutoScroll", {300, 400}, false, {false, 170, 0}, {false, 232, 0}},
+        ModelCase{"HorizontalBarBringsTheVertical", {300, 216}, {true, 154, 146}, {true, 215, 1}},
+        ModelCase{"VerticalBarBringsTheHorizontal", {160, 400}, {true, 154, 6}, {true, 215, 185}},
+        ModelCase{"ExactFitBesideTheOtherBar", {300, 215}, {true, 170, 130}, {false, 215, 0}},
+        ModelCase{"ExactFitBesideTheVerticalBar", {154, 400}, {false, 154, 0}, {true, 232, 168}},
         // Past the 16 bits that native scroll messages carry, and up to the
         // end of the int range, the arithmetic holds.
-        ModelCase{"PastSixteenBits", {70000, 100}, true, {true, 170, 70000 - 170}, {false, 215, 0}},
+        ModelCase{"PastSixteenBits", {70000, 100}, {true, 170, 70000 - 170}, {false, 215, 0}},
         ModelCase{"AtTheEndOfTheIntRange",
                   {INT_MAX, INT_MAX},
-                  true,
                   {true, 154, INT_MAX - 154},
                   {true, 215, INT_MAX - 215}}),
     [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.Name); });
 
 TEST(ScrollModel, PositionsStayBetweenTheStartAndTheEnd) {
   TScrollModel model;
-  model.Update({300, 200}, kClient, kBar, true);
+  model.Update({300, 200}, kClient, kBar);
   EXPECT_TRUE(model.SetPosition(TScrollAxis::Horizontal, 1000));
   EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 130);
   EXPECT_FALSE(model.SetPosition(TScrollAxis::Horizontal, 131)) << "still at the end";
@@ -96,22 +90,22 @@ TEST(ScrollModel, PositionsStayBetweenTheStartAndTheEnd) {
 
 TEST(ScrollModel, ABarThatGoesScrollsBackAndComesBackAtTheStart) {
   TScrollModel model;
-  model.Update({300, 200}, kClient, kBar, true);
+  model.Update({300, 200}, kClient, kBar);
   model.SetPosition(TScrollAxis::Horizontal, 100);
-  EXPECT_TRUE(model.Update({300, 200}, {400, 232}, kBar, true)) << "widened until it fits";
+  EXPECT_TRUE(model.Update({300, 200}, {400, 232}, kBar)) << "widened until it fits";
   EXPECT_FALSE(model.Axis(TScrollAxis::Horizontal).Visible);
   EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 0);
-  model.Update({300, 200}, kClient, kBar, true);
+  model.Update({300, 200}, kClient, kBar);
   EXPECT_TRUE(model.Axis(TScrollAxis::Horizontal).Visible);
   EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 0);
-  EXPECT_FALSE(model.Update({300, 200}, kClient, kBar, true)) << "nothing changed";
+  EXPECT_FALSE(model.Update({300, 200}, kClient, kBar)) << "nothing changed";
 }
 
 TEST(ScrollModel, ShrinkingTheExtentPullsThePositionBack) {
   TScrollModel model;
-  model.Update({1000, 200}, kClient, kBar, true);
+  model.Update({1000, 200}, kClient, kBar);
   model.SetPosition(TScrollAxis::Horizontal, 830);
-  model.Update({400, 200}, kClient, kBar, true);
+  model.Update({400, 200}, kClient, kBar);
   EXPECT_EQ(model.Axis(TScrollAxis::Horizontal).Position, 230);
 }
 
@@ -130,7 +124,7 @@ class ScrollSteps : public ::testing::TestWithParam<StepCase> {};
 TEST_P(ScrollSteps, LeadWhereTheBarsArrowsTroughAndEndsLead) {
   const StepCase& c = GetParam();
   TScrollModel model;
-  model.Update({1000, 200}, kClient, kBar, true);
+  model.Update({1000, 200}, kClient, kBar);
   model.SetPosition(TScrollAxis::Horizontal, c.From);
   EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, c.Step), c.To);
 }
@@ -150,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScrollModel, TheWheelScrollsLinesPerNotchAndStopsAtTheEnds) {
   TScrollModel model;
-  model.Update({100, 1000}, kClient, kBar, true);
+  model.Update({100, 1000}, kClient, kBar);
   EXPECT_EQ(model.WheelAxis(false), TScrollAxis::Vertical);
   EXPECT_EQ(model.WheelAxis(true), TScrollAxis::Horizontal);
   EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, 120, 3), 3 * TScrollModel::kLineStep);
@@ -159,14 +153,14 @@ TEST(ScrollModel, TheWheelScrollsLinesPerNotchAndStopsAtTheEnds) {
   EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, INT_MAX, 100), 768);
 
   TScrollModel wideOnly;
-  wideOnly.Update({1000, 100}, kClient, kBar, true);
+  wideOnly.Update({1000, 100}, kClient, kBar);
   EXPECT_EQ(wideOnly.WheelAxis(false), TScrollAxis::Horizontal)
       << "with only a horizontal bar the wheel scrolls sideways";
 }
 
 TEST(ScrollModel, StepsNearTheEndOfTheIntRangeDoNotOverflow) {
   TScrollModel model;
-  model.Update({INT_MAX, 100}, kClient, kBar, true);
+  model.Update({INT_MAX, 100}, kClient, kBar);
   model.SetPosition(TScrollAxis::Horizontal, INT_MAX);
   const int end = model.Axis(TScrollAxis::Horizontal).MaxPosition();
   EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, TScrollStep::PageForward), end);
@@ -231,7 +225,7 @@ class Wheel : public ::testing::TestWithParam<WheelCase> {};
 TEST_P(Wheel, ScrollsTheAxisAndTheWayTheTurnSays) {
   const WheelCase& c = GetParam();
   TScrollModel model;
-  model.Update(c.Extent, kClient, kBar, true);
+  model.Update(c.Extent, kClient, kBar);
   model.SetPosition(H, kStart);
   model.SetPosition(V, kStart);
   const auto move = model.AfterWheel(c.Turn, c.LinesPerNotch);

@@ -26,8 +26,14 @@ class TLabelSpy final : public forms::detail::LabelPeer {
   explicit TLabelSpy(std::unique_ptr<forms::detail::LabelPeer> real) : real_(std::move(real)) {}
 
   void SetBounds(const TRect& bounds) override { real_->SetBounds(bounds); }
-  void SetText(std::string_view utf8) override { real_->SetText(utf8); }
-  void AppendText(std::string_view utf8) override { real_->AppendText(utf8); }
+  void SetText(std::string_view utf8) override {
+    texts.push_back("set " + std::string(utf8));
+    real_->SetText(utf8);
+  }
+  void AppendText(std::string_view utf8) override {
+    texts.push_back("append " + std::string(utf8));
+    real_->AppendText(utf8);
+  }
   void SetFont(const TFont& font) override { real_->SetFont(font); }
   TSize MeasureText() override {
     ++measures;
@@ -39,6 +45,8 @@ class TLabelSpy final : public forms::detail::LabelPeer {
 
   int measures = 0;
   bool failMeasures = false;
+  // What the label's widget was handed: "set TEXT" or "append TEXT".
+  std::vector<std::string> texts;
 
  private:
   std::unique_ptr<forms::detail::LabelPeer> real_;

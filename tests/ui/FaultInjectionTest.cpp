@@ -67,8 +67,9 @@ TEST(OutOfMemoryDuringAPress, StopsAtOnceKeepsWhatWasWrittenAndTheProgramGoesOn)
     SCOPED_TRACE("allocation " + std::to_string(at) + " failed");
     EXPECT_EQ(reported, "Out of memory.");
     const int lengthened = LengthenedCaptions(*form, kEarlierPresses);
-    EXPECT_GE(lengthened, 0) << "the captions are in no state a press can leave";
-    EXPECT_LT(lengthened, 4);
+    EXPECT_GE(lengthened, 0) << "the captions are in a state no press leaves: a label after the "
+                                "failure was lengthened, or a caption changed otherwise";
+    EXPECT_LT(lengthened, 4) << "the failed press lengthened every caption";
     for (const TLabel* label : {form->lbl1, form->lbl2, form->lbl3, form->lbl4}) {
       EXPECT_TRUE(test_driver::DisplayedText(*label) == label->Caption())
           << label->Name() << " shows another text than its caption";

@@ -66,8 +66,6 @@ class TForm : public TComponent {
   [[nodiscard]] const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
 
-  void SetAutoScroll(bool autoScroll);
-
   [[nodiscard]] TControlScrollBar& HorzScrollBar() { return horzScrollBar_; }
   [[nodiscard]] TControlScrollBar& VertScrollBar() { return vertScrollBar_; }
 

@@ -16,8 +16,8 @@
 //     end
 //   end
 //
-// Values are whole numbers, double-quoted UTF-8 strings (with \" and \\),
-// identifiers and sets of identifiers in brackets. `//` starts a comment.
+// Values are whole numbers, double-quoted UTF-8 strings (holding no '"'),
+// identifiers and sets of identifiers in brackets.
 
 struct TSourcePosition {
   int Line = 1;

@@ -13,12 +13,6 @@ inline constexpr TColor kSystemColor = static_cast<TColor>(0x80000000U);
 }  // namespace colors
 
 inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clMaroon = 0x000080;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clWindowText = colors::kSystemColor | 8;
 inline constexpr TColor clWindow = colors::kSystemColor | 5;
@@ -39,24 +33,16 @@ inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 // pages (Windows) acts on them. Windows' own headers define the same names,
 // with the same values, as macros; where they came first, theirs stand.
 using TFontCharset = std::uint8_t;
-#ifndef ANSI_CHARSET
-inline constexpr TFontCharset ANSI_CHARSET = 0;
-#endif
 #ifndef DEFAULT_CHARSET
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 #endif
 #ifndef RUSSIAN_CHARSET
 inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
 #endif
-#ifndef EASTEUROPE_CHARSET
-inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
-#endif
 
 struct TFontStyles {
-  bool Bold = false;       // fsBold
   bool Italic = false;     // fsItalic
   bool Underline = false;  // fsUnderline
-  bool StrikeOut = false;  // fsStrikeOut
 
   friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
 };

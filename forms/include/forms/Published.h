@@ -7,8 +7,34 @@
 
 #include "forms/Component.h"
 
-// What a form class publishes to its description: the fields that receive
-// the controls the description creates, and the methods its events name.
+// What a form class publishes to its description, without the class's
+// type: the fields that receive the controls the description creates, and
+// the methods its events name. TPublished below fills it.
+class TPublishedClass {
+ public:
+  struct TField {
+    std::string Name;
+    // False: the component's class does not fit the field.
+    std::function<bool(TObject& form, TComponent& component)> Assign;
+  };
+  struct TMethod {
+    std::string Name;
+    std::function<void(TObject& form, TObject* sender)> Call;
+  };
+
+  [[nodiscard]] const std::string& ClassName() const { return className_; }
+  [[nodiscard]] const std::vector<TField>& Fields() const { return fields_; }
+  [[nodiscard]] const TField* FindField(std::string_view name) const;
+  [[nodiscard]] const TMethod* FindMethod(std::string_view name) const;
+
+ protected:
+  explicit TPublishedClass(std::string className) : className_(std::move(className)) {}
+
+  std::string className_;
+  std::vector<TField> fields_;
+  std::vector<TMethod> methods_;
+};
+
 // Declared once per form class, as a static table:
 //
 //   static const TPublished<TForm1> published =
@@ -16,9 +42,9 @@
 //           .Field("btn1", &TForm1::btn1)
 //           .Method("btn1Click", &TForm1::btn1Click);
 template <class Form>
-class TPublished {
+class TPublished : public TPublishedClass {
  public:
-  explicit TPublished(std::string className) : className_(std::move(className)) {}
+  explicit TPublished(std::string className) : TPublishedClass(std::move(className)) {}
 
   // `member` receives the component of this name; a component of another
   // class is refused.
@@ -27,74 +53,30 @@ class TPublished {
 
   template <class Component>
   TPublished&& Field(std::string name, Member<Component> member) && {
-    fields_.push_back({std::move(name), [member](Form& form, TComponent& component) {
+    fields_.push_back({std::move(name), [member](TObject& form, TComponent& component) {
                          auto* typed = dynamic_cast<Component*>(&component);
-                         if (typed == nullptr) {
-                           return false;
+                         if (typed != nullptr) {
+                           static_cast<Form&>(form).*member = typed;
                          }
-                         form.*member = typed;
-                         return true;
+                         return typed != nullptr;
                        }});
     return std::move(*this);
   }
 
   TPublished&& Method(std::string name, void (Form::*method)(TObject*)) && {
-    methods_.push_back({std::move(name), method});
+    methods_.push_back({std::move(name), [method](TObject& form, TObject* sender) {
+                          (static_cast<Form&>(form).*method)(sender);
+                        }});
     return std::move(*this);
   }
-
-  [[nodiscard]] const std::string& ClassName() const { return className_; }
-
-  struct TField {
-    std::string Name;
-    std::function<bool(Form&, TComponent&)> Assign;
-  };
-  struct TMethod {
-    std::string Name;
-    void (Form::*Method)(TObject*);
-  };
-  [[nodiscard]] const std::vector<TField>& Fields() const { return fields_; }
-  [[nodiscard]] const std::vector<TMethod>& Methods() const { return methods_; }
-
- private:
-  std::string className_;
-  std::vector<TField> fields_;
-  std::vector<TMethod> methods_;
 };
 
-// The published table of one form instance, without its type.
-class TPublishedBinding {
- public:
+// One form instance with its class's published table.
+struct TPublishedBinding {
   template <class Form>
   TPublishedBinding(Form& form, const TPublished<Form>& published)
-      : className_(published.ClassName()) {
-    for (const auto& field : published.Fields()) {
-      fields_.push_back({field.Name, [&form, &field](TComponent& component) {
-                           return field.Assign(form, component);
-                         }});
-    }
-    for (const auto& method : published.Methods()) {
-      methods_.push_back(
-          {method.Name, [&form, m = method.Method](TObject* sender) { (form.*m)(sender); }});
-    }
-  }
+      : Instance(form), Class(published) {}
 
-  struct TField {
-    std::string Name;
-    std::function<bool(TComponent&)> Assign;  // false: the component's class does not fit
-  };
-  struct TMethod {
-    std::string Name;
-    TNotifyEvent Handler;
-  };
-
-  [[nodiscard]] const std::string& ClassName() const { return className_; }
-  [[nodiscard]] const TField* FindField(std::string_view name) const;
-  [[nodiscard]] const TMethod* FindMethod(std::string_view name) const;
-  [[nodiscard]] const std::vector<TField>& Fields() const { return fields_; }
-
- private:
-  std::string className_;
-  std::vector<TField> fields_;
-  std::vector<TMethod> methods_;
+  TObject& Instance;
+  const TPublishedClass& Class;
 };

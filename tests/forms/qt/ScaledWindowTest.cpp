@@ -9,6 +9,7 @@
 // to the other, as when the user drags the window to another monitor.
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,18 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
         EXPECT_EQ(bar->value(), value) << "the bar moved from where it was dragged";
       }
 
+      // A touchpad's part of a notch, towards the user (or right): a third
+      // of a notch's lines.
+      logical.SetPosition(0);
+      test_driver::Settle();
+      const QPoint part = horizontal ? QPoint(-40, 0) : QPoint(0, -40);
+      QWheelEvent turn(QPointF(1, 1), window->viewport()->mapToGlobal(QPointF(1, 1)), QPoint(),
+                       part, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(window->viewport(), &turn);
+      test_driver::Settle();
+      EXPECT_EQ(logical.Position(), 8 * QApplication::wheelScrollLines() / 3)
+          << "a third of a notch";
+
       logical.SetPosition(logical.Range());
       test_driver::Settle();
       EXPECT_EQ(bar->value(), bar->maximum()) << "the form is at its end, the bar is not";
@@ -174,6 +188,8 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
 }
 
 TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
+  // Odd near edges, which tell mapped edges from mapped sizes.
+  form.btn->SetBounds(17, 17, 85, 23);
   OnEveryScreen(*window, [&](double factor) {
     const QWidget* label = WidgetOf(*form.lbl);
     const QWidget* button = WidgetOf(*form.btn);
@@ -250,6 +266,9 @@ QImage Fresh(QScrollArea& window, const QRect& inViewport) {
 
 // Where two pictures differ, in words; empty where they do not.
 std::string Difference(const QImage& shown, const QImage& fresh) {
+  if (shown.isNull() || fresh.isNull()) {
+    return "no picture: the rectangle is not on the screen";
+  }
   if (shown.size() != fresh.size()) {
     return "sizes " + std::to_string(shown.width()) + "x" + std::to_string(shown.height()) +
            " and " + std::to_string(fresh.width()) + "x" + std::to_string(fresh.height());
@@ -311,43 +330,88 @@ TEST(ScaledWindowRepaint, AGrowingLabelShowsWhatAFreshPaintShows) {
   }
 }
 
+// A label paints from runs of 256 characters. Repainted in part, as when
+// something that covered it goes away, it paints every run whose ink
+// reaches into the part: the italic f that ends the first run reaches past
+// its advance into the second's.
+TEST(ScaledWindowRepaint, APartRepaintedPaintsTheInkOfEveryRunReachingIntoIt) {
+  TTestForm form;
+  form.Read(TestFormDescriptionWith(
+      17, "    Font.Style = [fsItalic]\n    AutoSize = False\n    Width = 3500\n    Height = 40"));
+  form.SetBounds(0, 0, 1000, 200);
+  form.Show();
+  test_driver::Settle();
+  QScrollArea* const window = WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  const std::string caption = std::string(255, '1') + "f" + std::string(44, '1');
+  forms::detail::DispatchEvent(&form, [&] { form.lbl->SetCaption(caption); });
+  test_driver::Settle();
+  OnEveryScreen(*window, [&](double) {
+    QWidget* const label = WidgetOf(*form.lbl);
+    const QFontMetricsF metrics(label->font());
+    const double second = metrics.horizontalAdvance(QString::fromStdString(caption.substr(0, 256)));
+    ASSERT_LT(metrics.rightBearing(u'f'), 0) << "the italic f does not reach past its advance";
+    // Scrolled so that the second run's start is in view.
+    form.HorzScrollBar().SetPosition(
+        form.lbl->Left() + static_cast<int>(second / (label->width() / double(form.lbl->Width()))) -
+        100);
+    test_driver::Settle();
+    for (int from = static_cast<int>(std::ceil(second)); from < second + 3; ++from) {
+      label->repaint(QRect(from, 0, 8, label->height()));
+      const QRect shown(label->mapTo(window->viewport(), QPoint(from, 0)),
+                        QSize(8, label->height()));
+      const QImage painted = OnScreen(*window, shown);
+      ASSERT_EQ(Difference(painted, Fresh(*window, shown)), "")
+          << "repainted from column " << from << ", the second run starting at " << second;
+    }
+  });
+}
+
 // A screen of 1367 x 769 device pixels at Qt's ratio of 1.25 or 1.5: Qt's
 // own numbers of it are rounded (1094 x 615, 911 x 513), and only what
 // surely lies on it may hold the window. The test form, 300 x 200 and
 // designed far past the screen's corner, opens at its far edges.
 struct FractionalCase {
   double ratio;
+  bool pastTheFarCorner;  // else before the near one
   test_driver::TRectangle device;
 };
 
 const FractionalCase kFractionalCases[] = {
+    // Qt's 0 is surely the screen's first device pixel at either ratio.
+    {1.25, false, {0, 0, 375, 250}},
+    {1.5, false, {0, 0, 450, 300}},
     // 1094 at 1.25 is 1367 or 1368 device pixels: surely 1367, the screen's
     // width. 991 + 375 = 1366, as 794 would land on 993. Down, 615 is
     // surely 769, and 415 lands on 519, 519 + 250 = 769.
-    {1.25, {991, 519, 375, 250}},
+    {1.25, true, {991, 519, 375, 250}},
     // 911 at 1.5 is 1366 or 1367: surely 1366. 610 lands on 915,
     // 915 + 450 = 1365, as 611 would land on 917. Down, 513 is surely 769
     // (or 770); 312 lands on 468, 468 + 300 = 768, as 313 would on 470.
-    {1.5, {915, 468, 450, 300}},
+    {1.5, true, {915, 468, 450, 300}},
 };
 
 TEST(FractionalRatio, TheWindowOpensWithinWhatSurelyIsTheScreen) {
-  TTestForm form;
-  form.Read(kTestFormDescription);
-  form.SetBounds(3000, 3000, 300, 200);
-  form.Show();
-  test_driver::Settle();
-  const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
-  const FractionalCase* expected = nullptr;
-  for (const FractionalCase& c : kFractionalCases) {
-    expected = c.ratio == ratio ? &c : expected;
+  for (const bool pastTheFarCorner : {true, false}) {
+    SCOPED_TRACE(pastTheFarCorner ? "past the far corner" : "before the near corner");
+    TTestForm form;
+    form.Read(kTestFormDescription);
+    const int designed = pastTheFarCorner ? 3000 : -3000;
+    form.SetBounds(designed, designed, 300, 200);
+    form.Show();
+    test_driver::Settle();
+    const qreal ratio = WindowOf(form)->screen()->devicePixelRatio();
+    const FractionalCase* expected = nullptr;
+    for (const FractionalCase& c : kFractionalCases) {
+      expected = c.ratio == ratio && c.pastTheFarCorner == pastTheFarCorner ? &c : expected;
+    }
+    ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
+    const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
+    EXPECT_EQ(outer.Left, expected->device.Left);
+    EXPECT_EQ(outer.Top, expected->device.Top);
+    EXPECT_EQ(outer.Width, expected->device.Width);
+    EXPECT_EQ(outer.Height, expected->device.Height);
   }
-  ASSERT_NE(expected, nullptr) << "no device numbers worked out at Qt's ratio " << ratio;
-  const test_driver::TRectangle outer = test_driver::DeviceOuterBounds(form);
-  EXPECT_EQ(outer.Left, expected->device.Left);
-  EXPECT_EQ(outer.Top, expected->device.Top);
-  EXPECT_EQ(outer.Width, expected->device.Width);
-  EXPECT_EQ(outer.Height, expected->device.Height);
 }
 
 }  // namespace

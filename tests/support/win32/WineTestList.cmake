@@ -9,7 +9,7 @@ if(NOT EXISTS "${program}")
 endif()
 if(NOT EXISTS "${list_file}" OR "${program}" IS_NEWER_THAN "${list_file}")
   execute_process(COMMAND ${lister} "${program}" --gtest_list_tests ${arguments}
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 600)
   if(NOT status EQUAL 0)
     message(WARNING "listing the tests of ${program} under wine failed (${status}):\n${errors}")
     add_test("${run}.NOT_LISTED" "${program}" --gtest_list_tests)

@@ -48,7 +48,8 @@ TEST(Accessibility, EveryControlIsReadWithItsRoleAndCurrentText) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->role(), QAccessible::Button);
   EXPECT_EQ(button->text(QAccessible::Name).toStdString(), "Выполнить");
-  EXPECT_TRUE(button->state().focused || button->state().focusable);
+  EXPECT_TRUE(button->state().focusable);
+  EXPECT_TRUE(button->state().focused) << "the shown form gives its button the keyboard focus";
   ASSERT_NE(button->actionInterface(), nullptr);
   EXPECT_TRUE(
       button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));

@@ -109,19 +109,71 @@ TEST_F(MainWindowTest, TheBarReachesTheEndOfAVeryLongLabel) {
   EXPECT_GT(BarInfo(Window(), SB_HORZ).nPos, 0);
 }
 
+// The native bar counts device pixels: its range is the form's scaled, and
+// where the user leaves the thumb is a device position, which the form
+// takes in its logical pixels.
+TEST_F(MainWindowAtDensity, TheBarCountsDevicePixelsAndTheThumbScrollsToWhereItIsLeft) {
+  int presses = 0;
+  while (!Form1->HorzScrollBar().IsScrollBarVisible() && presses < 20) {
+    PressKey(VK_RETURN);
+    ++presses;
+  }
+  ASSERT_TRUE(HasBar(Window(), WS_HSCROLL)) << "no scroll bar after " << presses << " presses";
+  const SCROLLINFO bar = BarInfo(Window(), SB_HORZ);
+  EXPECT_EQ(bar.nMax + 1, ToDevice(Form1->HorzScrollBar().Range(), Dpi()));
+  EXPECT_NEAR(static_cast<int>(bar.nPage), ClientRect(Window()).right, 1);
+
+  // Left halfway, where a drag leaves it.
+  const int device = (bar.nMax + 1 - static_cast<int>(bar.nPage)) / 2;
+  SetScrollPos(Window(), SB_HORZ, device, TRUE);
+  Scroll(Window(), WM_HSCROLL, SB_THUMBPOSITION);
+  const int logical = ToLogical(device, Dpi());
+  EXPECT_EQ(Form1->HorzScrollBar().Position(), logical) << device << " device pixels";
+  EXPECT_EQ(BarInfo(Window(), SB_HORZ).nPos, ToDevice(logical, Dpi()));
+  EXPECT_EQ(RectInParent(Button()).left, Expected().Button.left - ToDevice(logical, Dpi()));
+}
+
+// Too short for the controls but wide enough for them and a vertical bar,
+// with less to spare than a second bar's width: the vertical bar shows, and
+// the room it takes is counted once, so no horizontal bar follows it.
+TEST_F(MainWindowAtDensity, AShortWindowShowsOnlyTheVerticalBar) {
+  RECT outer{};
+  GetWindowRect(Window(), &outer);
+  const RECT client = ClientRect(Window());
+  const int frameWidth = outer.right - outer.left - client.right;
+  const int frameHeight = outer.bottom - outer.top - client.bottom;
+  const int bar = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+  SetWindowPos(Window(), nullptr, 0, 0, frameWidth + Expected().Button.right + bar + bar / 2,
+               frameHeight + ToDevice(120, Dpi()), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_TRUE(HasBar(Window(), WS_VSCROLL));
+  EXPECT_FALSE(HasBar(Window(), WS_HSCROLL)) << "the vertical bar's room counted twice";
+  EXPECT_EQ(ClientRect(Window()).right, Expected().Button.right + bar / 2);
+}
+
 TEST_F(MainWindowTest, MinimisingMaximisingAndRestoringLeaveTheControlsAsTheyAre) {
   PressKey(VK_RETURN);
+  int presses = 1;
   HWND total = Native(Form1->lbl4);
   const RECT before = RectInParent(total);
   for (const int command : {SW_MINIMIZE, SW_RESTORE, SW_MAXIMIZE, SW_RESTORE}) {
     ShowWindow(Window(), command);
     Pump(std::chrono::milliseconds(200));
+    if (IsIconic(Window())) {
+      // A press while minimised lays the form out in the size it had.
+      SendMessageW(Button(), BM_CLICK, 0, 0);
+      Pump();
+      EXPECT_FALSE(Form1->HorzScrollBar().IsScrollBarVisible());
+      EXPECT_FALSE(Form1->VertScrollBar().IsScrollBarVisible());
+      ++presses;
+    }
     const RECT after = RectInParent(total);
-    EXPECT_TRUE(Captions::Of(*Form1) == Captions::AfterPresses(1)) << command;
+    EXPECT_TRUE(Captions::Of(*Form1) == Captions::AfterPresses(presses)) << command;
     if (!IsIconic(Window())) {
       EXPECT_EQ(after.left, before.left) << command;
       EXPECT_EQ(after.top, before.top) << command;
-      EXPECT_EQ(after.right - after.left, before.right - before.left) << command;
+      // As wide as its text, which may have grown meanwhile.
+      EXPECT_EQ(after.right - after.left, TextWidth(total, WindowText(total))) << command;
     }
   }
 }
