@@ -44,7 +44,7 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM 
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (GetMonitorInfoW(monitor, &info) != FALSE) {
-    reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+    reinterpret_cast<std::vector<TRect>*>(data)->push_back(FromRECT(info.rcWork));
   }
   return TRUE;
 }
@@ -80,13 +80,8 @@ class FormPeer final : public forms::detail::FormPeer {
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
     // Each monitor's work area, the task bar left out, as Windows gives it.
-    std::vector<RECT> device;
-    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&device));
     std::vector<TRect> areas;
-    areas.reserve(device.size());
-    for (const RECT& area : device) {
-      areas.push_back(FromRECT(area));
-    }
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
   }
 
