@@ -127,4 +127,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   read_lists
   as_root env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q \
     --no-install-recommends "${missing[@]}"
+  # A font folder changed after fontconfig's trigger ran (X's font index
+  # written into fonts-urw-base35's Type1 folder) leaves the system's font
+  # cache stale, and every program would then write a cache of its own into
+  # HOME: the cache is brought up to date.
+  if command -v fc-cache >/dev/null; then
+    as_root fc-cache --system-only
+  fi
 fi

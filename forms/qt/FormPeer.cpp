@@ -47,7 +47,7 @@ TRect DeviceAvailableArea(const QScreen& screen) {
   const QPoint origin = screen.geometry().topLeft();
   const qreal ratio = screen.devicePixelRatio();
   if (ratio == 1.0) {
-    return ToRect(area);
+    return {area.x(), area.y(), area.width(), area.height()};
   }
   const auto axis = [ratio](int start, int length, int corner) {
     const int from = start - corner;
@@ -73,7 +73,9 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetColor(TColor color) override { window_->SetColor(color); }
 
-  void SetFont(const TFont& font) override { window_->SetFormFont(font); }
+  // The form's own font shows only through the controls that follow it,
+  // and each of those holds its own.
+  void SetFont(const TFont& /*font*/) override {}
 
   void SetOuterBounds(const TRect& bounds) override { window_->SetOuterBounds(bounds); }
 

@@ -76,7 +76,7 @@ FormWindow::FormWindow(TForm& form)
       client_(new QWidget),
       scale_(ScaleOn(screen())),
       ratio_(ScreenRatio()) {
-  InstallAccessibleFactory<&AccessibleWindowFactory>();
+  InstallAccessibleWindow();
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -187,11 +187,6 @@ TRect FormWindow::OuterBounds() const {
   keep(logical.Width, toolkit.Width, set.Width, outer_.Width);
   keep(logical.Height, toolkit.Height, set.Height, outer_.Height);
   return logical;
-}
-
-void FormWindow::SetFormFont(const TFont& font) {
-  font_ = font;
-  setFont(ToQFont(font_, scale_));
 }
 
 void FormWindow::SetColor(TColor color) {
@@ -351,7 +346,6 @@ void FormWindow::Rescale() {
   scale_ = scale;
   ratio_ = ratio;
   SetLineSteps();
-  setFont(ToQFont(font_, scale_));
   forms::detail::DispatchEvent(&form_, [this] { core_.DensityChanged(); });
   // Qt may yet carry the window's size in device pixels over to the new
   // density, after it has told of it: that size is taken back once.

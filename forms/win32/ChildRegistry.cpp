@@ -95,7 +95,7 @@ void ChildRegistry::DensityChanged() {
 }
 
 void ChildRegistry::Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client) {
-  const RECT device = scale.ToDevice(child.Bounds);
+  const RECT device = ToRECT(scale.ToToolkit(child.Bounds));
   const RECT scrolled{device.left - scroll.x, device.top - scroll.y, device.right - scroll.x,
                       device.bottom - scroll.y};
   RECT native = scrolled;

@@ -1,7 +1,6 @@
 #include "Dpi.h"
 
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "PropertyValues.h"
@@ -10,8 +9,6 @@
 
 namespace forms::win32 {
 namespace {
-
-using forms::detail::TRect;
 
 // Functions of newer Windows versions, looked up once in user32.
 template <class Function>
@@ -24,40 +21,18 @@ Function User32Function(const char* name) {
 
 int SystemPixelsPerInch() {
   const HDC screen = GetDC(nullptr);
-  const int pixelsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen != nullptr) {
-    ReleaseDC(nullptr, screen);
-  }
-  return pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch;
-}
-
-RECT ToRECT(const TRect& rect) {
-  return {rect.Left, rect.Top, rect.Left + rect.Width, rect.Top + rect.Height};
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return pixelsPerInch;
 }
 
 }  // namespace
 
-RECT DpiScale::ToDevice(const TRect& logical) const { return ToRECT(scale_.ToToolkit(logical)); }
-
-RECT DpiScale::ToDeviceWindow(const TRect& logical) const {
-  return ToRECT(scale_.ToToolkitWindow(logical));
-}
-
-TRect DpiScale::ToLogical(const RECT& device) const {
-  return scale_.ToLogical(
-      TRect{device.left, device.top, device.right - device.left, device.bottom - device.top});
-}
-
 int WindowPixelsPerInch(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
   static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-  if (getDpiForWindow != nullptr && window != nullptr) {
-    const UINT pixelsPerInch = getDpiForWindow(window);
-    if (pixelsPerInch > 0 && pixelsPerInch <= std::numeric_limits<int>::max()) {
-      return HeldPixelsPerInch(static_cast<int>(pixelsPerInch));
-    }
-  }
-  return HeldPixelsPerInch(SystemPixelsPerInch());
+  return HeldPixelsPerInch(getDpiForWindow != nullptr ? static_cast<int>(getDpiForWindow(window))
+                                                      : SystemPixelsPerInch());
 }
 
 int HeldPixelsPerInch(int pixelsPerInch) {

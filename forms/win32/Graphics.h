@@ -4,13 +4,20 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "Dpi.h"
-#include "Handles.h"
 #include "forms/Graphics.h"
 
 namespace forms::win32 {
+
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 
 [[nodiscard]] COLORREF ToColorRef(TColor color);
 // `font` as a GDI font: face name, character set, height and style.
@@ -23,7 +30,7 @@ class ControlFont {
   // Hands the new font to `window` before the old one goes.
   void Apply(HWND window, const TFont& font, int pixelsPerInch) {
     TFont device = font;
-    device.Height = DpiScale(pixelsPerInch).FontToDevice(font.Height);
+    device.Height = DpiScale(pixelsPerInch).FontToToolkit(font.Height);
     UniqueFont created = CreateNativeFont(device);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
     font_ = std::move(created);
