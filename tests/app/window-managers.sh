@@ -31,6 +31,17 @@ sessions=0
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+printf '#!/bin/sh\nexec "$@" 2>"%s/wm.log"\n' "$work" >"$work/logged"
+chmod +x "$work/logged"
+
+# wm_runs WHAT: the session's window manager still runs; fails naming it,
+# with the end of what it wrote, if it has ended.
+wm_runs() {
+  kill -0 "$OPENBOX_PID" 2>/dev/null && return 0
+  fail "$1 ended: $(tail -n 5 "$work/wm.log" | tr '\n' ' ')"
+  return 1
+}
+
 cleanup() {
   set +e
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
@@ -54,7 +65,8 @@ session() {
   local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions % (${X_SESSION_DISPLAYS:-20} - 1)))
   local ready=
   [ "$1" = twm ] && ready="xwininfo -root -events | grep -q SubstructureRedirect"
-  export X_SESSION_WM="$*" X_SESSION_SCREEN="${size}x24" X_SESSION_WM_READY=$ready
+  # The window manager's messages kept, to tell why it ended.
+  export X_SESSION_WM="$work/logged $*" X_SESSION_SCREEN="${size}x24" X_SESSION_WM_READY=$ready
   if ! start_x_session "$display"; then
     stop_x_session
     start_x_session $((display + 1)) || exit 1
@@ -86,10 +98,18 @@ frame_rectangle() {
     /Border width/ { b = $NF }
     END { print x - b, y - b, w + 2 * b, h + 2 * b }'
 }
-measure=outer_rectangle
+# The outer rectangle by _NET_FRAME_EXTENTS; "unframed" until the window
+# manager has set them.
+framed_rectangle() {
+  case $(xprop -id "$1" _NET_FRAME_EXTENTS) in
+  *=*) outer_rectangle "$1" ;;
+  *) echo unframed ;;
+  esac
+}
+measure=framed_rectangle
 
-# Starts the program and waits until its window is mapped and its outer
-# size has held still for half a second: the frame's fit is done.
+# Starts the program and waits until its window is mapped, framed, and its
+# outer size has held still for half a second: the frame's fit is done.
 start_program() {
   "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
   PROGRAM_PID=$!
@@ -102,7 +122,7 @@ start_program() {
   local last="" now stable=0 deadline=$((SECONDS + 20))
   while [ "$stable" -lt 5 ]; do
     now=$($measure "$WINDOW")
-    if [ "$now" = "$last" ]; then stable=$((stable + 1)); else stable=0; fi
+    if [ "$now" = "$last" ] && [ "$now" != unframed ]; then stable=$((stable + 1)); else stable=0; fi
     last=$now
     [ "$SECONDS" -lt "$deadline" ] || {
       fail "the window's outer rectangle did not settle within 20 s (last $now)"
@@ -167,13 +187,19 @@ if ! $windows; then
     name=${wm%% *}
     # shellcheck disable=SC2086 # the command and its arguments
     KWIN_COMPOSE=N session 1024x768 96 $wm
-    measure=outer_rectangle
+    measure=framed_rectangle
     [ "$name" = twm ] && measure=frame_rectangle
-    exact=0
+    exact=0 left=- top=- frame=-
     for start in 1 2 3 4 5; do
+      wm_runs "$name" || break
       start_program
       read -r left top width height <<<"$($measure "$WINDOW")"
       frame=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //')
+      if [ "$left" = unframed ]; then
+        fail "$name, start $start: the window manager set no _NET_FRAME_EXTENTS"
+        stop_program
+        continue
+      fi
       if [ "$width" -eq 186 ] && [ "$height" -eq 271 ]; then
         exact=$((exact + 1))
       else
@@ -185,7 +211,7 @@ if ! $windows; then
     done
     echo "$name: $exact of 5 starts at 186x271, the last at $left,$top (frame $frame)"
   done
-  measure=outer_rectangle
+  measure=framed_rectangle
 fi
 
 # --- 2x and 2.5x: the frame subtracted in device pixels ---------------------
