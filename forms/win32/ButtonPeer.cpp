@@ -103,10 +103,9 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
+    // Set before the procedure is, cleared after it is taken back.
+    const auto* self =
+        reinterpret_cast<const ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     // As in a dialog, the focus is drawn once the keyboard is used: the
     // button is told it has the focus only then.
     if (ShowsTheFocus(message, wParam)) {

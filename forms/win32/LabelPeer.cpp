@@ -126,9 +126,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     const auto background = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(window_.Handle()), WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(item.hDC), reinterpret_cast<LPARAM>(item.hwndItem)));
-    if (background != nullptr) {
-      FillRect(item.hDC, &item.rcItem, background);
-    }
+    FillRect(item.hDC, &item.rcItem, background);
     const HGDIOBJ previous = SelectObject(item.hDC, font_.Handle());
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     // Only the runs that show are drawn: a long label's text reaches far
