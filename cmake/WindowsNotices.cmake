@@ -28,6 +28,11 @@ while(_notices)
   string(REPLACE "\r\n" "\n" _text "${_text}")
   string(REPLACE "\n" "\r\n" _text "${_text}")
   cmake_path(GET _name PARENT_PATH _folder)
+  # A folder written as CMake 3.31 normalizes it (policy CMP0177), so that
+  # Debian 13's CMake has nothing to warn about.
+  if(NOT _folder)
+    set(_folder .)
+  endif()
   file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/notices/${_name}" "${_text}")
-  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/notices/${_name}" DESTINATION "./${_folder}")
+  install(FILES "${CMAKE_CURRENT_BINARY_DIR}/notices/${_name}" DESTINATION "${_folder}")
 endwhile()

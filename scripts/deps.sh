@@ -36,6 +36,9 @@ set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 # Wayland's Qt plugin, a dark colour scheme and X resources (Xft.dpi)
 # for desktops.sh.
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
+# The window managers of tests/app/window-managers.sh beside openbox, and
+# the decoration kwin draws its frames with.
+set_window_managers=(icewm xfwm4 fluxbox mutter kwin-x11 kwin-style-breeze)
 # A screen reader heard end to end: Orca, and speech-dispatcher, whose
 # generic module writes what Orca says to a file instead of a voice.
 set_screen_reader=(orca speech-dispatcher)
@@ -54,7 +57,8 @@ set_package=(
 set_roots=(debootstrap git)
 
 group_build=(compile linux fonts)
-group_test=(compile linux fonts style x_session images sanitizers measure session desktops screen_reader)
+group_test=(compile linux fonts style x_session images sanitizers measure session desktops screen_reader
+  window_managers)
 group_windows=(compile fonts x_session images mingw)
 group_package=(compile linux fonts package images roots)
 group_roots=(roots)
@@ -123,4 +127,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   read_lists
   as_root env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q \
     --no-install-recommends "${missing[@]}"
+  # A font folder changed after fontconfig's trigger ran (X's font index
+  # written into fonts-urw-base35's Type1 folder) leaves the system's font
+  # cache stale, and every program would then write a cache of its own into
+  # HOME: the cache is brought up to date.
+  if command -v fc-cache >/dev/null; then
+    as_root fc-cache --system-only
+  fi
 fi

@@ -73,7 +73,9 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetColor(TColor color) override { window_->SetColor(color); }
 
-  void SetFont(const TFont& font) override { window_->SetFormFont(font); }
+  // The form's own font shows only through the controls that follow it,
+  // and each of those holds its own.
+  void SetFont(const TFont& /*font*/) override {}
 
   void SetOuterBounds(const TRect& bounds) override { window_->SetOuterBounds(bounds); }
 

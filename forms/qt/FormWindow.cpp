@@ -189,11 +189,6 @@ TRect FormWindow::OuterBounds() const {
   return logical;
 }
 
-void FormWindow::SetFormFont(const TFont& font) {
-  font_ = font;
-  setFont(ToQFont(font_, scale_));
-}
-
 void FormWindow::SetColor(TColor color) {
   surface_ = color;
   QPalette palette = viewport()->palette();
@@ -351,7 +346,6 @@ void FormWindow::Rescale() {
   scale_ = scale;
   ratio_ = ratio;
   SetLineSteps();
-  setFont(ToQFont(font_, scale_));
   forms::detail::DispatchEvent(&form_, [this] { core_.DensityChanged(); });
   // Qt may yet carry the window's size in device pixels over to the new
   // density, after it has told of it: that size is taken back once.

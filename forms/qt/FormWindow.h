@@ -49,8 +49,6 @@ class FormWindow final : public QScrollArea {
   // reads back as it was set.
   [[nodiscard]] forms::detail::TRect OuterBounds() const;
 
-  void SetFormFont(const TFont& font);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -88,7 +86,6 @@ class FormWindow final : public QScrollArea {
   qreal ratio_;
   std::optional<forms::detail::TSize> logicalSize_;
   std::optional<QSize> carriedOver_;
-  TFont font_;
   forms::detail::TRect outer_;
   TColor surface_ = clBtnFace;
   // Asked for when the window is made, watched for until it is known.

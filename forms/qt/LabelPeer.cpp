@@ -232,10 +232,6 @@ class LabelPeer final : public forms::detail::LabelPeer {
 
   void SetText(std::string_view utf8) override {
     const QString text = ToQString(utf8);
-    if (!QAccessible::isActive()) {
-      label_->SetLine(text);
-      return;
-    }
     const QString before = label_->Text();
     label_->SetLine(text);
     QAccessibleTextUpdateEvent event(label_.get(), 0, before, text);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "Backend.h"
-#include "WindowClass.h"
+#include "FormWindow.h"
 
 namespace forms::win32 {
 namespace {

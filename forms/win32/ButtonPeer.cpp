@@ -7,7 +7,6 @@
 #include "EventDelivery.h"
 #include "Graphics.h"
 #include "Keys.h"
-#include "MessageGuard.h"
 #include "Unicode.h"
 #include "forms/Button.h"
 
@@ -72,9 +71,11 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
-  // The click itself is dispatched by the form.
+  // The click itself is dispatched by the form; failures are guarded as in
+  // the form's own window procedure.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return GuardedMessage([&] { return Handle(window, message, wParam, lParam); });
+    return forms::detail::GuardedDelivery([&] { return Handle(window, message, wParam, lParam); },
+                                          LRESULT{0});
   }
 
   // Whether a key that went down presses the button. Alt held sends

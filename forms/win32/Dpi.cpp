@@ -1,7 +1,6 @@
 #include "Dpi.h"
 
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "PropertyValues.h"
@@ -24,11 +23,9 @@ Function User32Function(const char* name) {
 
 int SystemPixelsPerInch() {
   const HDC screen = GetDC(nullptr);
-  const int pixelsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen != nullptr) {
-    ReleaseDC(nullptr, screen);
-  }
-  return pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch;
+  const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return pixelsPerInch;
 }
 
 RECT ToRECT(const TRect& rect) {
@@ -51,13 +48,8 @@ TRect DpiScale::ToLogical(const RECT& device) const {
 int WindowPixelsPerInch(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
   static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-  if (getDpiForWindow != nullptr && window != nullptr) {
-    const UINT pixelsPerInch = getDpiForWindow(window);
-    if (pixelsPerInch > 0 && pixelsPerInch <= std::numeric_limits<int>::max()) {
-      return HeldPixelsPerInch(static_cast<int>(pixelsPerInch));
-    }
-  }
-  return HeldPixelsPerInch(SystemPixelsPerInch());
+  return HeldPixelsPerInch(getDpiForWindow != nullptr ? static_cast<int>(getDpiForWindow(window))
+                                                      : SystemPixelsPerInch());
 }
 
 int HeldPixelsPerInch(int pixelsPerInch) {

@@ -18,7 +18,7 @@ using forms::detail::kLogicalPixelsPerInch;
 class DpiScale {
  public:
   explicit DpiScale(int pixelsPerInch = kLogicalPixelsPerInch)
-      : dpi_(pixelsPerInch > 0 ? pixelsPerInch : kLogicalPixelsPerInch), scale_(dpi_, 1.0) {}
+      : dpi_(pixelsPerInch), scale_(dpi_, 1.0) {}
 
   [[nodiscard]] int PixelsPerInch() const { return dpi_; }
 
@@ -48,7 +48,8 @@ class DpiScale {
 };
 
 // The density `window` is drawn at: GetDpiForWindow where Windows has it
-// (10, version 1607 on), otherwise the system's density; held as below.
+// (10, version 1607 on), otherwise the system's density; held as below, so
+// always above 0.
 [[nodiscard]] int WindowPixelsPerInch(HWND window);
 // `pixelsPerInch` where the form drawn at it has a scale that a screen has
 // (ScaleRange.h); otherwise 96, said once on the standard error stream.

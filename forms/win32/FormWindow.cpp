@@ -7,8 +7,6 @@
 #include "Contrast.h"
 #include "EventDelivery.h"
 #include "Focus.h"
-#include "MessageGuard.h"
-#include "WindowClass.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
@@ -349,7 +347,10 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     self->Detach();
     return DefWindowProcW(window, message, wParam, lParam);
   }
-  return GuardedMessage([&] { return self->HandleMessage(message, wParam, lParam); });
+  // No exception unwinds into Windows: a failure goes to the application's
+  // report once the outermost message is handled, and Windows is answered 0.
+  return forms::detail::GuardedDelivery(
+      [&] { return self->HandleMessage(message, wParam, lParam); }, LRESULT{0});
 }
 
 }  // namespace forms::win32

@@ -14,7 +14,6 @@
 #include "Focus.h"
 #include "FormCore.h"
 #include "Graphics.h"
-#include "Handles.h"
 #include "ScrollModel.h"
 
 class TForm;
@@ -37,6 +36,11 @@ class FormBrush {
   UniqueBrush owned_;
   HBRUSH handle_ = GetSysColorBrush(COLOR_BTNFACE);
 };
+
+// The window class of forms, registered by the application peer.
+inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
+[[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
 
 class FormWindow final : public ClientArea {
  public:

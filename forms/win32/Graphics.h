@@ -4,13 +4,20 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "Dpi.h"
-#include "Handles.h"
 #include "forms/Graphics.h"
 
 namespace forms::win32 {
+
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 
 [[nodiscard]] COLORREF ToColorRef(TColor color);
 // `font` as a GDI font: face name, character set, height and style.

@@ -1,12 +1,11 @@
 #pragma once
 
-// The layer speaks UTF-8, Windows' wide-character API UTF-16.
+// The layer speaks UTF-8, Windows' wide-character API UTF-16. No text of a
+// 32-bit process reaches the int range that Windows counts lengths in.
 
 #include <windows.h>
 
-#include <climits>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,6 @@ namespace forms::win32 {
 [[nodiscard]] inline std::wstring ToWide(std::string_view utf8) {
   if (utf8.empty()) {
     return {};
-  }
-  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw std::length_error("a text is too long for Windows");
   }
   const int length = static_cast<int>(utf8.size());
   const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
@@ -29,9 +25,6 @@ namespace forms::win32 {
 [[nodiscard]] inline std::string ToUtf8(std::wstring_view wide) {
   if (wide.empty()) {
     return {};
-  }
-  if (wide.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw std::length_error("a text is too long for Windows");
   }
   const int length = static_cast<int>(wide.size());
   const int needed =

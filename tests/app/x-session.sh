@@ -4,7 +4,8 @@
 #
 # Environment: X_SESSION_FIRST_DISPLAY, the first of the display numbers the
 # run may use (default 90), and X_SESSION_DISPLAYS, how many (default 20);
-# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24).
+# X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24);
+# X_SESSION_WM, the window manager's command (default openbox).
 
 # Window titles and xdotool's patterns are UTF-8: with no locale (or a
 # non-UTF-8 one) Qt writes the legacy title in Latin-1 and xdotool's name
@@ -102,23 +103,44 @@ start_x_session() {
     echo "Xvfb did not start on a free display up to :$last (tried $tries)" >&2
     return 1
   }
-  openbox --sm-disable >/dev/null 2>&1 &
+  local wm=${X_SESSION_WM:-openbox --sm-disable}
+  # shellcheck disable=SC2086 # the command and its arguments
+  $wm >/dev/null 2>&1 &
   OPENBOX_PID=$!
   trap stop_x_session EXIT
-  # openbox is ready once it has claimed the window manager selection.
-  wait_until 20 "openbox taking the window manager's part on $DISPLAY" \
+  # The window manager is ready once it has claimed its selection.
+  wait_until 30 "${wm%% *} taking the window manager's part on $DISPLAY" \
     sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || {
-    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "openbox ended on $DISPLAY" >&2
+    kill -0 "$OPENBOX_PID" 2>/dev/null || echo "${wm%% *} ended on $DISPLAY" >&2
     return 1
   }
+}
+
+# none_alive PID...: none of the processes runs.
+none_alive() {
+  local pid
+  for pid; do
+    ! kill -0 "$pid" 2>/dev/null || return 1
+  done
 }
 
 # Ends the session's openbox and Xvfb, once: their process ids are let go
 # of, so that a later call cannot end another process that has come to
 # carry one of them.
 stop_x_session() {
-  kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
-  wait ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null || true
+  local pids="${OPENBOX_PID:-} ${XVFB_PID:-}"
+  # With no process id, wait would wait for every child of the caller's.
+  if [ -n "${pids// /}" ]; then
+    # shellcheck disable=SC2086 # one or two ids
+    kill $pids 2>/dev/null || true
+    # A window manager may hang on its way out (fluxbox, once its server
+    # has gone): killed outright after a few seconds.
+    # shellcheck disable=SC2086
+    wait_until 5 "the X session's processes ($pids) ending" none_alive $pids ||
+      kill -9 $pids 2>/dev/null || true
+    # shellcheck disable=SC2086
+    wait $pids 2>/dev/null || true
+  fi
   OPENBOX_PID="" XVFB_PID=""
 }
 

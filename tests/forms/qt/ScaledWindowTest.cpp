@@ -196,7 +196,6 @@ TEST_F(ScaledWindow, FontsAndControlsAreTheFormsAtTheScreensScale) {
     // Font heights of -21 and -11 logical pixels; halves round away from 0.
     EXPECT_EQ(label->font().pixelSize(), ToQt(21, factor)) << "the label's own font";
     EXPECT_EQ(button->font().pixelSize(), ToQt(11, factor)) << "the form's font on its button";
-    EXPECT_EQ(window->font().pixelSize(), ToQt(11, factor)) << "the form's font";
     EXPECT_EQ(button->geometry(), EdgesToQt(*form.btn, factor));
     EXPECT_EQ(label->geometry(), EdgesToQt(*form.lbl, factor));
     // One line of the label's font, to the nearest pixel, in Qt's pixels
