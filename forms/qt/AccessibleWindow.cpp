@@ -1,4 +1,3 @@
-#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -18,8 +17,8 @@ namespace {
 // are no part of it.
 class AccessibleWindow final : public QAccessibleWidget {
  public:
-  AccessibleWindow(QAbstractScrollArea& window, const QWidget& client)
-      : QAccessibleWidget(&window, QAccessible::Window), window_(window), client_(client) {}
+  explicit AccessibleWindow(FormWindow* window)
+      : QAccessibleWidget(window, QAccessible::Window), window_(*window) {}
 
   [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
 
@@ -39,7 +38,7 @@ class AccessibleWindow final : public QAccessibleWidget {
 
  private:
   [[nodiscard]] QList<QWidget*> Children() const {
-    QList<QWidget*> children = InReadingOrder(client_);
+    QList<QWidget*> children = InReadingOrder(window_.Client());
     for (QScrollBar* bar : {window_.horizontalScrollBar(), window_.verticalScrollBar()}) {
       if (bar->isVisible()) {
         children << bar;
@@ -48,8 +47,7 @@ class AccessibleWindow final : public QAccessibleWidget {
     return children;
   }
 
-  QAbstractScrollArea& window_;
-  const QWidget& client_;
+  const FormWindow& window_;
 };
 
 }  // namespace
@@ -62,10 +60,6 @@ QList<QWidget*> InReadingOrder(const QWidget& client) {
   return controls;
 }
 
-QAccessibleInterface* AccessibleWindowFactory(const QString& /*className*/, QObject* object) {
-  auto* window = dynamic_cast<FormWindow*>(object);
-  // Qt's accessibility cache owns it.
-  return window != nullptr ? new AccessibleWindow(*window, window->Client()) : nullptr;
-}
+void InstallAccessibleWindow() { InstallAccessible<FormWindow, AccessibleWindow>(); }
 
 }  // namespace forms::qt

@@ -124,8 +124,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
   }
 
   [[nodiscard]] std::string LoadTextResource(std::string_view name) const override {
-    QFile file(QStringLiteral(":/") +
-               QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    QFile file(QStringLiteral(":/") + ToQString(name));
     if (!file.open(QIODevice::ReadOnly)) {
       throw std::runtime_error("the program carries no resource '" + std::string(name) + "'");
     }

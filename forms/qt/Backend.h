@@ -42,10 +42,6 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // usual settings, and where there is no screen.
 [[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
 
-[[nodiscard]] inline forms::detail::TRect ToRect(const QRect& rect) {
-  return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
-
 // `font`, whose height is in logical pixels, at `scale`.
 [[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});
 [[nodiscard]] QColor ToQColor(TColor color);
@@ -119,16 +115,21 @@ std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
 // The form's controls on `client` in the order the screen reads: by rows
 // from the top, each row from the left. Screen readers walk them so.
 [[nodiscard]] QList<QWidget*> InReadingOrder(const QWidget& client);
-// Lets Qt's accessibility ask `factory` for the interfaces of the objects
-// it knows; once, however often called.
-template <QAccessible::InterfaceFactory factory>
-void InstallAccessibleFactory() {
-  static const bool installed = (QAccessible::installFactory(factory), true);
+// Lets Qt's accessibility describe each `Widget` by an `Accessible` made
+// from it; once, however often called.
+template <class Widget, class Accessible>
+void InstallAccessible() {
+  static const bool installed =
+      (QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+         auto* widget = dynamic_cast<Widget*>(object);
+         // Qt's accessibility cache owns it.
+         return widget != nullptr ? new Accessible(widget) : nullptr;
+       }),
+       true);
   (void)installed;
 }
 // What a screen reader is told of a form's window (AccessibleWindow.cpp).
-[[nodiscard]] QAccessibleInterface* AccessibleWindowFactory(const QString& className,
-                                                            QObject* object);
+void InstallAccessibleWindow();
 // After a press: where Qt can announce to screen readers, one announcement
 // reading the labels on `client` whose text changed, from `source`.
 void AnnounceChangedLabels(const QWidget& client, QObject& source);

@@ -183,18 +183,11 @@ class AccessibleButton final : public QAccessibleWidget {
   [[nodiscard]] PushButton& Button() const { return *static_cast<PushButton*>(widget()); }
 };
 
-QAccessibleInterface* AccessibleButtonFactory(const QString& /*className*/, QObject* object) {
-  if (auto* button = dynamic_cast<PushButton*>(object)) {
-    return new AccessibleButton(button);  // Qt's accessibility cache owns it
-  }
-  return nullptr;
-}
-
 class ButtonPeer final : public forms::detail::ButtonPeer {
  public:
   ButtonPeer(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
       : button_(std::make_unique<PushButton>(&client)), scale_(scale) {
-    InstallAccessibleFactory<&AccessibleButtonFactory>();
+    InstallAccessible<PushButton, AccessibleButton>();
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
     // Mouse, keyboard and a screen reader's Press all end in clicked(), and

@@ -47,7 +47,7 @@ TRect DeviceAvailableArea(const QScreen& screen) {
   const QPoint origin = screen.geometry().topLeft();
   const qreal ratio = screen.devicePixelRatio();
   if (ratio == 1.0) {
-    return ToRect(area);
+    return {area.x(), area.y(), area.width(), area.height()};
   }
   const auto axis = [ratio](int start, int length, int corner) {
     const int from = start - corner;

@@ -76,7 +76,7 @@ FormWindow::FormWindow(TForm& form)
       client_(new QWidget),
       scale_(ScaleOn(screen())),
       ratio_(ScreenRatio()) {
-  InstallAccessibleFactory<&AccessibleWindowFactory>();
+  InstallAccessibleWindow();
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -104,11 +104,6 @@ std::optional<QMargins> ReadFrameGeometry(xcb_connection_t* connection, xcb_wind
                   outer->height + 2 * border - inner->height - top);
 }
 
-xcb_connection_t* X11Connection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 }  // namespace
 
 int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio) {
@@ -123,7 +118,9 @@ int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio) {
 
 WindowFrame::WindowFrame(QWidget& window, std::function<void()> maybeKnown)
     : window_(window), maybeKnown_(std::move(maybeKnown)) {
-  xcb_connection_t* connection = X11Connection();
+  // Off X11 (Wayland, offscreen) there is no connection.
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
   if (connection == nullptr) {
     return;
   }

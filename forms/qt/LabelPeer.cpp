@@ -206,18 +206,11 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextIn
   [[nodiscard]] QString Line() const { return static_cast<const Label*>(widget())->Text(); }
 };
 
-QAccessibleInterface* AccessibleLabelFactory(const QString& /*className*/, QObject* object) {
-  if (auto* label = dynamic_cast<Label*>(object)) {
-    return new AccessibleLabel(label);  // Qt's accessibility cache owns it
-  }
-  return nullptr;
-}
-
 class LabelPeer final : public forms::detail::LabelPeer {
  public:
   LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
       : label_(std::make_unique<Label>(&client, surface)), scale_(scale) {
-    InstallAccessibleFactory<&AccessibleLabelFactory>();
+    InstallAccessible<Label, AccessibleLabel>();
     label_->setFocusPolicy(Qt::NoFocus);
     // A child shows with its window (see the button's peer).
     if (client.isVisible()) {

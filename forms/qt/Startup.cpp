@@ -89,13 +89,11 @@ std::optional<int> XftDpi() {
     return std::nullopt;  // Qt says so itself
   }
   const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-  const XcbReply<xcb_get_property_reply_t> reply(
-      screen == nullptr ? nullptr
-                        : xcb_get_property_reply(connection.get(),
-                                                 xcb_get_property(connection.get(), 0, screen->root,
-                                                                  XCB_ATOM_RESOURCE_MANAGER,
-                                                                  XCB_ATOM_STRING, 0, 1U << 18),
-                                                 nullptr));
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection.get(),
+      xcb_get_property(connection.get(), 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                       XCB_ATOM_STRING, 0, 1U << 18),
+      nullptr));
   if (!reply) {
     return std::nullopt;
   }

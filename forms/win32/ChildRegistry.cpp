@@ -89,7 +89,7 @@ void ChildRegistry::PlaceAll(const DpiScale& scale, POINT scroll, const RECT& cl
 }
 
 void ChildRegistry::Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client) {
-  const RECT device = scale.ToDevice(child.Bounds);
+  const RECT device = ToRECT(scale.ToToolkit(child.Bounds));
   const RECT scrolled{device.left - scroll.x, device.top - scroll.y, device.right - scroll.x,
                       device.bottom - scroll.y};
   RECT native = scrolled;

@@ -10,8 +10,6 @@
 namespace forms::win32 {
 namespace {
 
-using forms::detail::TRect;
-
 // Functions of newer Windows versions, looked up once in user32.
 template <class Function>
 Function User32Function(const char* name) {
@@ -28,22 +26,7 @@ int SystemPixelsPerInch() {
   return pixelsPerInch;
 }
 
-RECT ToRECT(const TRect& rect) {
-  return {rect.Left, rect.Top, rect.Left + rect.Width, rect.Top + rect.Height};
-}
-
 }  // namespace
-
-RECT DpiScale::ToDevice(const TRect& logical) const { return ToRECT(scale_.ToToolkit(logical)); }
-
-RECT DpiScale::ToDeviceWindow(const TRect& logical) const {
-  return ToRECT(scale_.ToToolkitWindow(logical));
-}
-
-TRect DpiScale::ToLogical(const RECT& device) const {
-  return scale_.ToLogical(
-      TRect{device.left, device.top, device.right - device.left, device.bottom - device.top});
-}
 
 int WindowPixelsPerInch(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);

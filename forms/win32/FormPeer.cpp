@@ -44,7 +44,7 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM 
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (GetMonitorInfoW(monitor, &info) != FALSE) {
-    reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+    reinterpret_cast<std::vector<TRect>*>(data)->push_back(FromRECT(info.rcWork));
   }
   return TRUE;
 }
@@ -67,7 +67,7 @@ class FormPeer final : public forms::detail::FormPeer {
   void SetOuterBounds(const TRect& bounds) override {
     // A top-level window's rectangle is its outer one, frame included, in
     // the device pixels of its screen.
-    const RECT device = window_.Scale().ToDeviceWindow(bounds);
+    const RECT device = ToRECT(window_.Scale().ToToolkitWindow(bounds));
     SetWindowPos(window_.Handle(), nullptr, device.left, device.top, device.right - device.left,
                  device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -75,25 +75,20 @@ class FormPeer final : public forms::detail::FormPeer {
   [[nodiscard]] TRect OuterBounds() const override {
     RECT outer{};
     GetWindowRect(window_.Handle(), &outer);
-    return window_.Scale().ToLogical(outer);
+    return window_.Scale().ToLogical(FromRECT(outer));
   }
 
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
     // Each monitor's work area, the task bar left out, as Windows gives it.
-    std::vector<RECT> device;
-    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&device));
     std::vector<TRect> areas;
-    areas.reserve(device.size());
-    for (const RECT& area : device) {
-      areas.push_back({area.left, area.top, area.right - area.left, area.bottom - area.top});
-    }
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
   }
 
   // As SetOuterBounds maps the corner and the size: by the window's own
   // density.
   [[nodiscard]] int ToDevicePixels(int logical) const override {
-    return window_.Scale().ToDevice(logical);
+    return window_.Scale().ToToolkit(logical);
   }
 
   [[nodiscard]] TSize ClientSizeWithoutBars() const override {

@@ -93,7 +93,7 @@ void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
 }
 
 POINT FormWindow::DeviceScroll() const {
-  return {scale_.ToDevice(logicalScroll_.x), scale_.ToDevice(logicalScroll_.y)};
+  return {scale_.ToToolkit(logicalScroll_.x), scale_.ToToolkit(logicalScroll_.y)};
 }
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
@@ -105,9 +105,9 @@ void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisStat
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
-  info.nMax = state.Visible ? scale_.ToDevice(state.Extent) - 1 : 0;
-  info.nPage = state.Visible ? static_cast<UINT>(scale_.ToDevice(state.Page)) : 0U;
-  info.nPos = scale_.ToDevice(state.Position);
+  info.nMax = state.Visible ? scale_.ToToolkit(state.Extent) - 1 : 0;
+  info.nPage = state.Visible ? static_cast<UINT>(scale_.ToToolkit(state.Page)) : 0U;
+  info.nPos = scale_.ToToolkit(state.Position);
   const bool same = applied.Known && applied.Info.nMax == info.nMax &&
                     applied.Info.nPage == info.nPage && applied.Info.nPos == info.nPos;
   if (!same) {

@@ -30,7 +30,7 @@ class ControlFont {
   // Hands the new font to `window` before the old one goes.
   void Apply(HWND window, const TFont& font, int pixelsPerInch) {
     TFont device = font;
-    device.Height = DpiScale(pixelsPerInch).FontToDevice(font.Height);
+    device.Height = DpiScale(pixelsPerInch).FontToToolkit(font.Height);
     UniqueFont created = CreateNativeFont(device);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
     font_ = std::move(created);
