@@ -71,10 +71,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
-  void DensityChanged() override {
-    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
-  }
-
   // The click itself is dispatched by the form; failures are guarded as in
   // the form's own window procedure.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -28,9 +28,6 @@ class ChildControl {
   [[nodiscard]] virtual bool ClipsToClient() const noexcept { return false; }
   // Paints an owner-drawn control.
   virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
-  // The form moved to a screen of another pixel density: fonts are made
-  // again at the new one.
-  virtual void DensityChanged() {}
 
  protected:
   ChildControl() = default;

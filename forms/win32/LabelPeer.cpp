@@ -103,11 +103,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     line_.Forget();
   }
 
-  void DensityChanged() override {
-    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
-    FontChanged();
-  }
-
   void Command(WORD /*notification*/) override {}
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
