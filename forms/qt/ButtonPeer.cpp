@@ -152,19 +152,8 @@ class AccessibleButton final : public QAccessibleWidget {
     return state;
   }
 
-  // The caption without its mnemonic marks: '&' before a character, which
-  // a doubled '&' shows as itself.
   [[nodiscard]] QString text(QAccessible::Text kind) const override {
-    if (kind != QAccessible::Name) {
-      return QAccessibleWidget::text(kind);
-    }
-    QString name = Button().text();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-      if (name[i] == u'&') {
-        name.remove(i, 1);
-      }
-    }
-    return name;
+    return kind == QAccessible::Name ? Button().text() : QAccessibleWidget::text(kind);
   }
 
   [[nodiscard]] QStringList actionNames() const override {
@@ -189,7 +178,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer {
       : button_(std::make_unique<PushButton>(&client)), scale_(scale) {
     InstallAccessible<PushButton, AccessibleButton>();
     button_->setFocusPolicy(Qt::StrongFocus);
-    button_->setAutoDefault(false);
     // Mouse, keyboard and a screen reader's Press all end in clicked(), and
     // from there in Click(); a screen reader then hears what it changed.
     QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [this, &button, &client] {

@@ -211,7 +211,6 @@ class LabelPeer final : public forms::detail::LabelPeer {
   LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
       : label_(std::make_unique<Label>(&client, surface)), scale_(scale) {
     InstallAccessible<Label, AccessibleLabel>();
-    label_->setFocusPolicy(Qt::NoFocus);
     // A child shows with its window (see the button's peer).
     if (client.isVisible()) {
       label_->show();

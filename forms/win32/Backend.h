@@ -14,10 +14,10 @@ class TForm;
 
 namespace forms::win32 {
 
-class ClientArea;
+class FormWindow;
 
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(ClientArea& area);
-std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, ClientArea& area);
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(FormWindow& form);
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, FormWindow& form);
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
 }  // namespace forms::win32

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "Backend.h"
-#include "ChildControl.h"
 #include "Dpi.h"
 #include "EventDelivery.h"
+#include "FormWindow.h"
 #include "Graphics.h"
 #include "Keys.h"
 #include "Unicode.h"
@@ -22,8 +22,8 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 // there go to Click().
 class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl {
  public:
-  ButtonPeer(TButton& button, ClientArea& area)
-      : button_(button), window_(area, L"BUTTON", kButtonStyle, *this) {
+  ButtonPeer(TButton& button, FormWindow& form)
+      : button_(button), window_(form, L"BUTTON", kButtonStyle, *this) {
     SetWindowLongPtrW(window_.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     originalProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonPeer::Proc)));
@@ -55,7 +55,7 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   void SetFont(const TFont& font) override {
-    font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
+    font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
   }
 
   void SetFocus() override { ::SetFocus(window_.Handle()); }
@@ -70,10 +70,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
-
-  void DensityChanged() override {
-    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
-  }
 
   // The click itself is dispatched by the form; failures are guarded as in
   // the form's own window procedure.
@@ -103,10 +99,9 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
+    // Set before the procedure is, cleared after it is taken back.
+    const auto* self =
+        reinterpret_cast<const ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     // As in a dialog, the focus is drawn once the keyboard is used: the
     // button is told it has the focus only then.
     if (ShowsTheFocus(message, wParam)) {
@@ -137,8 +132,8 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
 }  // namespace
 
-std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, ClientArea& area) {
-  return std::make_unique<ButtonPeer>(button, area);
+std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(TButton& button, FormWindow& form) {
+  return std::make_unique<ButtonPeer>(button, form);
 }
 
 }  // namespace forms::win32

@@ -88,12 +88,6 @@ void ChildRegistry::PlaceAll(const DpiScale& scale, POINT scroll, const RECT& cl
   }
 }
 
-void ChildRegistry::DensityChanged() {
-  for (Child& child : children_) {
-    child.Control->DensityChanged();
-  }
-}
-
 void ChildRegistry::Place(Child& child, const DpiScale& scale, POINT scroll, const RECT& client) {
   const RECT device = ToRECT(scale.ToToolkit(child.Bounds));
   const RECT scrolled{device.left - scroll.x, device.top - scroll.y, device.right - scroll.x,

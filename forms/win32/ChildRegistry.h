@@ -37,8 +37,6 @@ class ChildRegistry {
   void Place(HWND child, const forms::detail::TRect& bounds, const DpiScale& scale, POINT scroll,
              const RECT& client);
   void PlaceAll(const DpiScale& scale, POINT scroll, const RECT& client);
-  // Tells every control that the density changed.
-  void DensityChanged();
 
  private:
   struct Child {

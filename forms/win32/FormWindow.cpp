@@ -150,8 +150,9 @@ void FormWindow::PlaceChild(HWND child, const TRect& bounds) {
 }
 
 void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
+  // The controls take their fonts at the new density from the form, which
+  // hands every control its font again once the window has its new size.
   scale_ = DpiScale(pixelsPerInch);
-  children_.DensityChanged();
   // The bars are told their ranges again in the new device pixels.
   for (AppliedBar& applied : applied_) {
     applied.Known = false;

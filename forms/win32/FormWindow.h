@@ -42,7 +42,7 @@ inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
 [[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam);
 
-class FormWindow final : public ClientArea {
+class FormWindow final {
  public:
   explicit FormWindow(TForm& form);
   FormWindow(const FormWindow&) = delete;
@@ -59,11 +59,17 @@ class FormWindow final : public ClientArea {
   // Shows the bars the model says and places the controls at its positions.
   void ApplyScroll(const forms::detail::TScrollModel& model);
 
-  // ClientArea
-  HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control) override;
-  void DestroyChild(HWND child) noexcept override;
-  void PlaceChild(HWND child, const forms::detail::TRect& bounds) override;
-  [[nodiscard]] const DpiScale& Scale() const override { return scale_; }
+  // Creates a child window and registers it for placement and for the
+  // notifications it sends.
+  [[nodiscard]] HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control);
+  void DestroyChild(HWND child) noexcept;
+  // Places `child` at `bounds` in the scrollable area: on the window, that
+  // is the bounds less the scroll position. Windows keeps window sizes and
+  // positions to 16 bits, so a child that reaches far past the window is
+  // clipped to what is visible of it.
+  void PlaceChild(HWND child, const forms::detail::TRect& bounds);
+  // How the form's logical pixels map to its screen's device pixels.
+  [[nodiscard]] const DpiScale& Scale() const { return scale_; }
 
   // For the window procedure.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -104,6 +110,24 @@ class FormWindow final : public ClientArea {
   // The window's UI state (WM_QUERYUISTATE): the keyboard's focus is not
   // drawn until the keyboard is used.
   WORD uiState_ = UISF_HIDEFOCUS;
+};
+
+// A native control window on a form, destroyed with its owner.
+class ChildWindow {
+ public:
+  ChildWindow(FormWindow& form, const wchar_t* className, DWORD style, ChildControl& control)
+      : form_(form), handle_(form.CreateChild(className, style, control)) {}
+  ChildWindow(const ChildWindow&) = delete;
+  ChildWindow& operator=(const ChildWindow&) = delete;
+  ~ChildWindow() { form_.DestroyChild(handle_); }
+
+  [[nodiscard]] HWND Handle() const { return handle_; }
+  [[nodiscard]] const DpiScale& Scale() const { return form_.Scale(); }
+  void SetBounds(const forms::detail::TRect& bounds) { form_.PlaceChild(handle_, bounds); }
+
+ private:
+  FormWindow& form_;
+  HWND handle_;
 };
 
 }  // namespace forms::win32

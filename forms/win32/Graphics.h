@@ -34,18 +34,14 @@ class ControlFont {
     UniqueFont created = CreateNativeFont(device);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
     font_ = std::move(created);
-    logical_ = font;
     color_ = ToColorRef(font.Color);
   }
-  // The same font at another density.
-  void Rescale(HWND window, int pixelsPerInch) { Apply(window, logical_, pixelsPerInch); }
 
   [[nodiscard]] HFONT Handle() const { return font_.get(); }
   [[nodiscard]] COLORREF Color() const { return color_; }
 
  private:
   UniqueFont font_;
-  TFont logical_;
   COLORREF color_ = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "Backend.h"
-#include "ChildControl.h"
 #include "Dpi.h"
+#include "FormWindow.h"
 #include "Graphics.h"
 #include "GrowingLine.h"
 #include "MeasuringContext.h"
@@ -26,7 +26,7 @@ constexpr UINT_PTR kSubclassId = 1;
 
 class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
  public:
-  explicit LabelPeer(ClientArea& area) : window_(area, L"STATIC", kLabelStyle, *this) {
+  explicit LabelPeer(FormWindow& form) : window_(form, L"STATIC", kLabelStyle, *this) {
     UseMeasuringFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     if (SetWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId, 0) == FALSE) {
       throw std::runtime_error("Windows could not take the label's messages");
@@ -58,7 +58,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   void SetFont(const TFont& font) override {
-    font_.Apply(window_.Handle(), font, window_.Area().Scale().PixelsPerInch());
+    font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
     FontChanged();
   }
 
@@ -73,7 +73,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
       InvalidateRect(window_.Handle(), &area, TRUE);
     }
     // Measured in device pixels, told in logical ones.
-    const DpiScale& scale = window_.Area().Scale();
+    const DpiScale& scale = window_.Scale();
     return {scale.ToLogicalCeiling(line_.Width()), scale.ToLogical(lineHeight_)};
   }
 
@@ -103,11 +103,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     line_.Forget();
   }
 
-  void DensityChanged() override {
-    font_.Rescale(window_.Handle(), window_.Area().Scale().PixelsPerInch());
-    FontChanged();
-  }
-
   void Command(WORD /*notification*/) override {}
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
@@ -126,9 +121,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     const auto background = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(window_.Handle()), WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(item.hDC), reinterpret_cast<LPARAM>(item.hwndItem)));
-    if (background != nullptr) {
-      FillRect(item.hDC, &item.rcItem, background);
-    }
+    FillRect(item.hDC, &item.rcItem, background);
     const HGDIOBJ previous = SelectObject(item.hDC, font_.Handle());
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     // Only the runs that show are drawn: a long label's text reaches far
@@ -174,8 +167,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
 
 }  // namespace
 
-std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(ClientArea& area) {
-  return std::make_unique<LabelPeer>(area);
+std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(FormWindow& form) {
+  return std::make_unique<LabelPeer>(form);
 }
 
 }  // namespace forms::win32

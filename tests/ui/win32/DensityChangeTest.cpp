@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,17 @@ int DensityAfter(int dpi) {
   }
 }
 
+// The widest each window became while the hook was set.
+std::map<HWND, int> widest;
+LRESULT CALLBACK RecordWidth(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED) {
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+    widest[call->hwnd] = std::max(widest[call->hwnd], position->cx);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Moved to a monitor of another density, the window takes the rectangle
 // Windows suggests, and every control is told: each takes its font at the
 // new density and its place there, as it would have opened there.
@@ -38,9 +51,13 @@ TEST_F(MainWindowAtDensity, MovedToAnotherDensityItRescalesAndTakesTheSuggestedR
   const int width = after.Outer.right - after.Outer.left;
   const int height = after.Outer.bottom - after.Outer.top;
   RECT suggested{100, 80, 100 + width, 80 + height};
+  widest.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordWidth, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
   SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(after.PixelsPerInch, after.PixelsPerInch),
                reinterpret_cast<LPARAM>(&suggested));
   Pump();
+  UnhookWindowsHookEx(hook);
   SCOPED_TRACE("from " + std::to_string(Dpi()) + " to " + std::to_string(after.PixelsPerInch));
 
   RECT outer{};
@@ -69,6 +86,9 @@ TEST_F(MainWindowAtDensity, MovedToAnotherDensityItRescalesAndTakesTheSuggestedR
     const int extent = TextWidth(labels[i], WindowText(labels[i]));
     const int logical = (extent * 96 + after.PixelsPerInch - 1) / after.PixelsPerInch;
     EXPECT_EQ(label.right, ToDevice(16 + logical, after.PixelsPerInch));
+    // Laid out in its new font from the start: on the way it was never
+    // wider than that, as a font of the old density would have made it.
+    EXPECT_LE(widest[labels[i]], label.right - label.left + 1);
   }
   EXPECT_EQ(Style(Window()) & static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), 0U);
 }
