@@ -216,10 +216,11 @@ fi
 
 # --- 2x and 2.5x: the frame subtracted in device pixels ---------------------
 # The client area has whole Qt pixels, and Qt asks the window manager to
-# keep it so (resize increments of 2 or 3 device pixels at 2x and 2.5x,
-# which openbox honours): the outer size may fall short of the design's by
-# less than one Qt pixel (an odd frame at 2x), never pass it. fluxbox,
-# which ignores the increments, gets it exactly where the frame allows.
+# keep it on its grid (resize increments of 2 or 3 device pixels at 2x and
+# 2.5x, which openbox and Debian 13's fluxbox honour): the outer size may
+# fall short of the design's by less than two Qt pixels (an odd frame at
+# 2x, the increments at 2.5x), never pass it. Debian 12's fluxbox, which
+# ignores the increments, gets it exactly where the frame allows.
 if ! $windows; then
   for wm in "openbox --sm-disable" "fluxbox -rc $HOME/.fluxbox/init"; do
     for dpi in 192 240; do
@@ -232,8 +233,8 @@ if ! $windows; then
       echo "$name at $dpi dpi: outer ${width}x${height}, designed ${want_w}x${want_h}"
       for pair in "$width $want_w" "$height $want_h"; do
         read -r got want <<<"$pair"
-        if [ "$got" -gt "$want" ] || [ $(((want - got) * 96)) -ge "$dpi" ]; then
-          fail "$name at $dpi dpi: the outer size is ${width}x${height}, expected ${want_w}x${want_h} or less than a pixel of Qt's short"
+        if [ "$got" -gt "$want" ] || [ $(((want - got) * 96)) -ge $((2 * dpi)) ]; then
+          fail "$name at $dpi dpi: the outer size is ${width}x${height}, expected ${want_w}x${want_h} or less than two of Qt's pixels short"
         fi
       done
       stop_program

@@ -151,7 +151,8 @@ stop_x_session() {
 visible_windows() {
   local title=$1 pid=${2:-}
   if [ -n "$pid" ]; then
-    xdotool search --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true
+    # --all: both, not either (mutter 48's frame windows carry the title).
+    xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true
   else
     xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true
   fi
