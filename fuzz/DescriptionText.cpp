@@ -5,14 +5,11 @@
 
 namespace {
 
+// A string holds no quote (the reader knows no escapes), so its text is
+// written as it stands.
 void WriteString(std::string& out, const std::string& text) {
   out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-    }
-    out += c;
-  }
+  out += text;
   out += '"';
 }
 

@@ -38,7 +38,7 @@ set_session=(dbus-daemon dbus-x11 weston at-spi2-core python3-pyatspi)
 set_desktops=(qt6-wayland qt6ct x11-xserver-utils)
 # The window managers of tests/app/window-managers.sh beside openbox, and
 # the decoration kwin draws its frames with.
-set_window_managers=(icewm xfwm4 fluxbox mutter kwin-x11 kwin-style-breeze)
+set_window_managers=(icewm xfwm4 fluxbox mutter kwin-x11 kwin-style-breeze twm)
 # A screen reader heard end to end: Orca, and speech-dispatcher, whose
 # generic module writes what Orca says to a file instead of a voice.
 set_screen_reader=(orca speech-dispatcher)

@@ -4,10 +4,10 @@
 # of its own (tests/app/wine-group.sh), installs it, checks the executable
 # (32-bit, windowed, Windows' own DLLs only, stripped, with its resources
 # and version) and drives the installed optimization.exe end to end
-# (tests/app/end-to-end.sh, tests/app/desktops.sh, each in a prefix of its
-# own), saving screenshots after the first press in
-# build/windows-i686/screenshots/. It writes nothing outside build/; the
-# README's screenshots are made by scripts/screenshots.sh.
+# (tests/app/end-to-end.sh, tests/app/desktops.sh,
+# tests/app/window-managers.sh, each in a prefix of its own), saving
+# screenshots in build/windows-i686/screenshots/. It writes nothing outside
+# build/; the README's screenshots are made by scripts/screenshots.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -87,5 +87,7 @@ LABEL_PROBE="$source_dir/build/windows-i686/probe/label_probe.exe" \
 # window's density test at 120, 144 and 192 dpi.
 DENSITY_TEST="$source_dir/build/windows-i686/tests/ui/ui_density_tests.exe" \
   tests/app/desktops.sh "$exe" "$screenshots/screenshot-windows-144.png"
+# A window taller than a small screen, shrunk to it and scrolled.
+SCREENSHOT_DIR="$screenshots" tests/app/window-managers.sh "$exe"
 echo "Screenshots after one press: $screenshots"
 echo "Windows build and tests took $(($(date +%s) - started)) s"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program's window as each window manager frames it: on Linux
 # under openbox, icewm, xfwm4, fluxbox (which never answers the request for
-# the frame before the map), GNOME's mutter and KDE's kwin, five starts
+# the frame before the map), GNOME's mutter, KDE's kwin and twm (which
+# tells the frame by no property: the frame window's geometry), five starts
 # each, the outer size exactly 186x271 and wholly on the screen; at 2x and
 # 2.5x the outer size as near as Qt's pixels allow, never larger; and a
 # window taller than a small screen (240 dpi on 800x600 and 640x480 on
@@ -30,6 +31,17 @@ sessions=0
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+printf '#!/bin/sh\nexec "$@" 2>"%s/wm.log"\n' "$work" >"$work/logged"
+chmod +x "$work/logged"
+
+# wm_runs WHAT: the session's window manager still runs; fails naming it,
+# with the end of what it wrote, if it has ended.
+wm_runs() {
+  kill -0 "$OPENBOX_PID" 2>/dev/null && return 0
+  fail "$1 ended: $(tail -n 5 "$work/wm.log" | tr '\n' ' ')"
+  return 1
+}
+
 cleanup() {
   set +e
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
@@ -42,6 +54,8 @@ trap cleanup EXIT
 
 # session SIZE DPI WM...: an X session on a screen of SIZE at DPI under the
 # window manager's command WM, on a display number of its own each time.
+# twm sets none of the window manager's properties: it is ready once it
+# redirects the root's children.
 session() {
   local size=$1 dpi=$2
   shift 2
@@ -49,12 +63,16 @@ session() {
   stop_x_session
   sessions=$((sessions + 1))
   local display=$((${X_SESSION_FIRST_DISPLAY:-90} + 2 * sessions % (${X_SESSION_DISPLAYS:-20} - 1)))
-  if ! X_SESSION_WM="$*" X_SESSION_SCREEN="${size}x24" start_x_session "$display"; then
+  local ready=
+  [ "$1" = twm ] && ready="xwininfo -root -events | grep -q SubstructureRedirect"
+  # The window manager's messages kept, to tell why it ended.
+  export X_SESSION_WM="$work/logged $*" X_SESSION_SCREEN="${size}x24" X_SESSION_WM_READY=$ready
+  if ! start_x_session "$display"; then
     stop_x_session
-    X_SESSION_WM="$*" X_SESSION_SCREEN="${size}x24" start_x_session $((display + 1)) || exit 1
+    start_x_session $((display + 1)) || exit 1
   fi
   trap cleanup EXIT
-  wait_until 20 "the window manager listing what it supports" \
+  [ "$1" = twm ] || wait_until 20 "the window manager listing what it supports" \
     sh -c "xprop -root _NET_SUPPORTED | grep -q _NET_FRAME_EXTENTS" || exit 1
   echo "Xft.dpi: $dpi" | xrdb -merge
   if $windows; then
@@ -62,8 +80,36 @@ session() {
   fi
 }
 
-# Starts the program and waits until its window is mapped and its outer
-# size has held still for half a second: the frame's fit is done.
+# The outer rectangle of the window manager's frame window around WINDOW,
+# border included, as "left top width height": where no _NET_FRAME_EXTENTS
+# tells the frame.
+frame_rectangle() {
+  local frame=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ { print $4 }') &&
+    [ "$parent" != "$root" ]; do
+    frame=$parent
+  done
+  xwininfo -id "$frame" | awk '
+    /Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF }
+    /^  Width/ { w = $NF }
+    /^  Height/ { h = $NF }
+    /Border width/ { b = $NF }
+    END { print x - b, y - b, w + 2 * b, h + 2 * b }'
+}
+# The outer rectangle by _NET_FRAME_EXTENTS; "unframed" until the window
+# manager has set them.
+framed_rectangle() {
+  case $(xprop -id "$1" _NET_FRAME_EXTENTS) in
+  *=*) outer_rectangle "$1" ;;
+  *) echo unframed ;;
+  esac
+}
+measure=framed_rectangle
+
+# Starts the program and waits until its window is mapped, framed, and its
+# outer size has held still for half a second: the frame's fit is done.
 start_program() {
   "${run[@]}" "$program" >"$work/program.log" 2>&1 </dev/null &
   PROGRAM_PID=$!
@@ -75,8 +121,8 @@ start_program() {
   }
   local last="" now stable=0 deadline=$((SECONDS + 20))
   while [ "$stable" -lt 5 ]; do
-    now=$(outer_rectangle "$WINDOW")
-    if [ "$now" = "$last" ]; then stable=$((stable + 1)); else stable=0; fi
+    now=$($measure "$WINDOW")
+    if [ "$now" = "$last" ] && [ "$now" != unframed ]; then stable=$((stable + 1)); else stable=0; fi
     last=$now
     [ "$SECONDS" -lt "$deadline" ] || {
       fail "the window's outer rectangle did not settle within 20 s (last $now)"
@@ -84,8 +130,6 @@ start_program() {
     }
     sleep 0.1
   done
-  # Painted at that size.
-  sleep 0.3
 }
 
 stop_program() {
@@ -119,7 +163,7 @@ on_work_area() {
 
 shot() {
   local file=$1 left top width height
-  read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+  read -r left top width height <<<"$($measure "$WINDOW")"
   import -window root -crop "${width}x${height}+${left}+${top}" +repage -strip \
     -define png:exclude-chunks=date,time "$file"
   [ -z "${SCREENSHOT_DIR:-}" ] || cp "$file" "$SCREENSHOT_DIR/"
@@ -139,14 +183,23 @@ if ! $windows; then
   printf 'session.screen0.toolbar.visible: false\nsession.styleOverlay: %s\n' \
     "$HOME/.fluxbox/overlay" >"$HOME/.fluxbox/init"
   for wm in "openbox --sm-disable" icewm "xfwm4 --compositor=off" "fluxbox -rc $HOME/.fluxbox/init" \
-    "mutter --x11 --replace" "kwin_x11 --replace"; do
+    "mutter --x11 --replace" "kwin_x11 --replace" twm; do
     name=${wm%% *}
-    KWIN_COMPOSE=N session 1024x768 96 "$wm"
-    exact=0
+    # shellcheck disable=SC2086 # the command and its arguments
+    KWIN_COMPOSE=N session 1024x768 96 $wm
+    measure=framed_rectangle
+    [ "$name" = twm ] && measure=frame_rectangle
+    exact=0 left=- top=- frame=-
     for start in 1 2 3 4 5; do
+      wm_runs "$name" || break
       start_program
-      read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
+      read -r left top width height <<<"$($measure "$WINDOW")"
       frame=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //')
+      if [ "$left" = unframed ]; then
+        fail "$name, start $start: the window manager set no _NET_FRAME_EXTENTS"
+        stop_program
+        continue
+      fi
       if [ "$width" -eq 186 ] && [ "$height" -eq 271 ]; then
         exact=$((exact + 1))
       else
@@ -158,6 +211,7 @@ if ! $windows; then
     done
     echo "$name: $exact of 5 starts at 186x271, the last at $left,$top (frame $frame)"
   done
+  measure=framed_rectangle
 fi
 
 # --- 2x and 2.5x: the frame subtracted in device pixels ---------------------
@@ -170,7 +224,8 @@ if ! $windows; then
   for wm in "openbox --sm-disable" "fluxbox -rc $HOME/.fluxbox/init"; do
     for dpi in 192 240; do
       name=${wm%% *}
-      session 1920x1080 "$dpi" "$wm"
+      # shellcheck disable=SC2086 # the command and its arguments
+      session 1920x1080 "$dpi" $wm
       start_program
       read -r left top width height <<<"$(outer_rectangle "$WINDOW")"
       want_w=$(((186 * dpi * 2 + 96) / 192)) want_h=$(((271 * dpi * 2 + 96) / 192))

@@ -5,7 +5,9 @@
 # Environment: X_SESSION_FIRST_DISPLAY, the first of the display numbers the
 # run may use (default 90), and X_SESSION_DISPLAYS, how many (default 20);
 # X_SESSION_SCREEN, the screen's size and depth (default 1920x1080x24);
-# X_SESSION_WM, the window manager's command (default openbox).
+# X_SESSION_WM, the window manager's command (default openbox), and
+# X_SESSION_WM_READY, a command that succeeds once it is ready (default:
+# it has named itself the root's _NET_SUPPORTING_WM_CHECK).
 
 # Window titles and xdotool's patterns are UTF-8: with no locale (or a
 # non-UTF-8 one) Qt writes the legacy title in Latin-1 and xdotool's name
@@ -108,9 +110,9 @@ start_x_session() {
   $wm >/dev/null 2>&1 &
   OPENBOX_PID=$!
   trap stop_x_session EXIT
-  # The window manager is ready once it has claimed its selection.
-  wait_until 30 "${wm%% *} taking the window manager's part on $DISPLAY" \
-    sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || {
+  local ready="xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+  ready=${X_SESSION_WM_READY:-$ready}
+  wait_until 30 "${wm%% *} taking the window manager's part on $DISPLAY" sh -c "$ready" || {
     kill -0 "$OPENBOX_PID" 2>/dev/null || echo "${wm%% *} ended on $DISPLAY" >&2
     return 1
   }
