@@ -19,17 +19,47 @@ namespace forms::qt {
 namespace {
 
 // Qt's push button clicks on Space by itself; outside a dialog it ignores
-// Enter, which a focused button of a form answers as well.
-class PushButton final : public QPushButton {
+// Enter, which a focused button of a form answers as well. It is its own
+// peer, and maps the form's sizes by the window's `scale`.
+class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
  public:
-  using QPushButton::QPushButton;
+  PushButton(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
+      : QPushButton(&client), scale_(scale) {
+    setFocusPolicy(Qt::StrongFocus);
+    // Mouse, keyboard and a screen reader's Press all end in clicked(), and
+    // from there in Click(); a screen reader then hears what it changed.
+    QObject::connect(this, &QPushButton::clicked, this, [this, &button, &client] {
+      forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
+      AnnounceChangedLabels(client, *this);
+    });
+    // A child shows with its window. Shown now, before it has bounds, it
+    // would size itself to its hint, and measure its text in a font it
+    // never shows.
+    if (client.isVisible()) {
+      show();
+    }
+  }
 
-  // The caption's own colour, drawn as it is while it reads well on the
+  void SetBounds(const forms::detail::TRect& bounds) override {
+    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
+    setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
+  }
+
+  void SetText(std::string_view utf8) override { setText(ToQString(utf8)); }
+
+  void AppendText(std::string_view utf8) override { setText(text() + ToQString(utf8)); }
+
+  // The caption's own colour is drawn as it is while it reads well on the
   // button's face, otherwise in the scheme's button text colour.
-  void SetTextColor(QColor color) {
-    fixed_ = color;
+  void SetFont(const TFont& font) override {
+    setFont(ToQFont(font, scale_));
+    fixed_ = ToQColor(font.Color);
     ApplyTextColor();
   }
+
+  void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+
+  [[nodiscard]] bool Focused() const override { return window()->focusWidget() == this; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -132,6 +162,7 @@ class PushButton final : public QPushButton {
 
   static constexpr QSize kLargestSampledFace{512, 256};
 
+  const forms::detail::TToolkitScale& scale_;
   QColor fixed_ = Qt::black;
   bool applying_ = false;
 };
@@ -172,58 +203,12 @@ class AccessibleButton final : public QAccessibleWidget {
   [[nodiscard]] PushButton& Button() const { return *static_cast<PushButton*>(widget()); }
 };
 
-class ButtonPeer final : public forms::detail::ButtonPeer {
- public:
-  ButtonPeer(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
-      : button_(std::make_unique<PushButton>(&client)), scale_(scale) {
-    InstallAccessible<PushButton, AccessibleButton>();
-    button_->setFocusPolicy(Qt::StrongFocus);
-    // Mouse, keyboard and a screen reader's Press all end in clicked(), and
-    // from there in Click(); a screen reader then hears what it changed.
-    QObject::connect(button_.get(), &QPushButton::clicked, button_.get(), [this, &button, &client] {
-      forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
-      AnnounceChangedLabels(client, *button_);
-    });
-    // A child shows with its window. Shown now, before it has bounds, it
-    // would size itself to its hint, and measure its text in a font it
-    // never shows.
-    if (client.isVisible()) {
-      button_->show();
-    }
-  }
-
-  void SetBounds(const forms::detail::TRect& bounds) override {
-    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
-    button_->setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
-  }
-
-  void SetText(std::string_view utf8) override { button_->setText(ToQString(utf8)); }
-
-  void AppendText(std::string_view utf8) override {
-    button_->setText(button_->text() + ToQString(utf8));
-  }
-
-  void SetFont(const TFont& font) override {
-    button_->setFont(ToQFont(font, scale_));
-    button_->SetTextColor(ToQColor(font.Color));
-  }
-
-  void SetFocus() override { button_->setFocus(Qt::OtherFocusReason); }
-
-  [[nodiscard]] bool Focused() const override {
-    return button_->window()->focusWidget() == button_.get();
-  }
-
- private:
-  std::unique_ptr<PushButton> button_;
-  const forms::detail::TToolkitScale& scale_;
-};
-
 }  // namespace
 
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale) {
-  return std::make_unique<ButtonPeer>(button, client, scale);
+  InstallAccessible<PushButton, AccessibleButton>();
+  return std::make_unique<PushButton>(button, client, scale);
 }
 
 }  // namespace forms::qt

@@ -34,41 +34,57 @@ QString Piece(std::u16string_view piece) {
 // screen readers read it through the accessible interface below.
 //
 // It paints on the form's colour, `surface`, and holds its own colour
-// itself: a change of theme may give every widget a palette of its own.
-class Label final : public QWidget {
+// itself: a change of theme may give every widget a palette of its own. It
+// is its own peer, and maps the form's sizes by the window's `scale`.
+class Label final : public QWidget, public forms::detail::LabelPeer {
  public:
-  Label(QWidget* parent, const TColor& surface) : QWidget(parent), surface_(surface) {
+  Label(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
+      : QWidget(&client), scale_(scale), surface_(surface) {
     // A label that grows repaints only what its growth uncovers.
     setAttribute(Qt::WA_StaticContents);
+    // A child shows with its window (see the button's peer).
+    if (client.isVisible()) {
+      show();
+    }
   }
 
-  void SetLine(const QString& text) {
+  void SetBounds(const forms::detail::TRect& bounds) override {
+    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
+    setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
+  }
+
+  void SetText(std::string_view utf8) override {
+    const QString text = ToQString(utf8);
+    const QString before = Text();
     line_.Replace(std::u16string(View(text)));
     changed_ = true;
+    QAccessibleTextUpdateEvent event(this, 0, before, text);
+    Changed(event);
   }
 
-  void AppendToLine(const QString& text) {
+  void AppendText(std::string_view utf8) override {
+    const QString text = ToQString(utf8);
+    const auto end = static_cast<int>(line_.Line().size());
     line_.Append(View(text));
     changed_ = true;
+    QAccessibleTextInsertEvent event(this, end, text);
+    Changed(event);
   }
 
-  // Whether the line changed since this was last asked.
-  [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
-
-  void SetLineFont(const QFont& font, QColor colour) {
-    setFont(font);
+  void SetFont(const TFont& font) override {
+    setFont(ToQFont(font, scale_));
     // The font's greatest overhang, its combining marks' (some half an em),
     // also holds what kerning moves a letter back, and an italic's stroke.
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(this->font());
     inkReach_ = -std::min({0.0, metrics.minLeftBearing(), metrics.minRightBearing()});
-    colour_ = colour;
+    colour_ = ToQColor(font.Color);
     line_.Forget();
     update();
   }
 
   // Measures what changed since the last call, and repaints what the
   // measure says.
-  qreal MeasureLine() {
+  [[nodiscard]] forms::detail::TSize MeasureText() override {
     using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
     const Line::Repaint repaint = line_.MeasureChanges(
@@ -79,10 +95,11 @@ class Label final : public QWidget {
     } else if (repaint.What == Extent::Span) {
       update(repaint.From, 0, repaint.To - repaint.From, height());
     }
-    return line_.Width();
+    return {scale_.ToLogicalCeiling(line_.Width()), scale_.ToLogical(LineHeight(font()))};
   }
 
-  [[nodiscard]] std::size_t Length() const { return line_.Line().size(); }
+  // Whether the line changed since this was last asked.
+  [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
 
   [[nodiscard]] QString Text() const {
     const std::u16string& line = line_.Line();
@@ -114,8 +131,17 @@ class Label final : public QWidget {
   }
 
  private:
+  // A screen reader reads the new text as it reads a native label's: the
+  // text changed, and with it the name.
+  void Changed(QAccessibleEvent& textEvent) {
+    QAccessible::updateAccessibility(&textEvent);
+    QAccessibleEvent nameEvent(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameEvent);
+  }
+
   Line line_;
   double inkReach_ = 0;
+  const forms::detail::TToolkitScale& scale_;
   const TColor& surface_;
   QColor colour_ = Qt::black;
   bool changed_ = false;
@@ -206,60 +232,6 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextIn
   [[nodiscard]] QString Line() const { return static_cast<const Label*>(widget())->Text(); }
 };
 
-class LabelPeer final : public forms::detail::LabelPeer {
- public:
-  LabelPeer(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
-      : label_(std::make_unique<Label>(&client, surface)), scale_(scale) {
-    InstallAccessible<Label, AccessibleLabel>();
-    // A child shows with its window (see the button's peer).
-    if (client.isVisible()) {
-      label_->show();
-    }
-  }
-
-  void SetBounds(const forms::detail::TRect& bounds) override {
-    const forms::detail::TRect scaled = scale_.ToToolkit(bounds);
-    label_->setGeometry(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
-  }
-
-  void SetText(std::string_view utf8) override {
-    const QString text = ToQString(utf8);
-    const QString before = label_->Text();
-    label_->SetLine(text);
-    QAccessibleTextUpdateEvent event(label_.get(), 0, before, text);
-    Changed(event);
-  }
-
-  void AppendText(std::string_view utf8) override {
-    const QString text = ToQString(utf8);
-    const auto end = static_cast<int>(label_->Length());
-    label_->AppendToLine(text);
-    QAccessibleTextInsertEvent event(label_.get(), end, text);
-    Changed(event);
-  }
-
-  void SetFont(const TFont& font) override {
-    label_->SetLineFont(ToQFont(font, scale_), ToQColor(font.Color));
-  }
-
-  [[nodiscard]] forms::detail::TSize MeasureText() override {
-    const qreal width = label_->MeasureLine();
-    return {scale_.ToLogicalCeiling(width), scale_.ToLogical(LineHeight(label_->font()))};
-  }
-
- private:
-  // A screen reader reads the new text as it reads a native label's: the
-  // text changed, and with it the name.
-  void Changed(QAccessibleEvent& textEvent) {
-    QAccessible::updateAccessibility(&textEvent);
-    QAccessibleEvent nameEvent(label_.get(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameEvent);
-  }
-
-  std::unique_ptr<Label> label_;
-  const forms::detail::TToolkitScale& scale_;
-};
-
 }  // namespace
 
 void AnnounceChangedLabels([[maybe_unused]] const QWidget& client,
@@ -283,7 +255,8 @@ void AnnounceChangedLabels([[maybe_unused]] const QWidget& client,
 std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
                                                           const forms::detail::TToolkitScale& scale,
                                                           const TColor& surface) {
-  return std::make_unique<LabelPeer>(client, scale, surface);
+  InstallAccessible<Label, AccessibleLabel>();
+  return std::make_unique<Label>(client, scale, surface);
 }
 
 }  // namespace forms::qt

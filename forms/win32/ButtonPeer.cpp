@@ -29,9 +29,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
         window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonPeer::Proc)));
   }
 
-  ButtonPeer(const ButtonPeer&) = delete;
-  ButtonPeer& operator=(const ButtonPeer&) = delete;
-
   ~ButtonPeer() override {
     // The window outlives this object by a few messages while it is
     // destroyed; those go to the button's own procedure.
@@ -48,7 +45,11 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   void AppendText(std::string_view utf8) override {
-    std::wstring text = WindowText(window_.Handle()) + ToWide(utf8);
+    // Windows holds the caption.
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_.Handle())) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window_.Handle(), text.data(), static_cast<int>(text.size()))));
+    text += ToWide(utf8);
     if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
       throw std::runtime_error("Windows could not store the button's text");
     }

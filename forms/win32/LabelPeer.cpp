@@ -33,9 +33,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     }
   }
 
-  LabelPeer(const LabelPeer&) = delete;
-  LabelPeer& operator=(const LabelPeer&) = delete;
-
   ~LabelPeer() override { RemoveWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId); }
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
@@ -59,7 +56,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
 
   void SetFont(const TFont& font) override {
     font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
-    FontChanged();
+    UseMeasuringFont(font_.Handle());
+    line_.Forget();
   }
 
   [[nodiscard]] forms::detail::TSize MeasureText() override {
@@ -96,11 +94,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
       throw std::runtime_error("Windows could not store the label's text");
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
-  }
-
-  void FontChanged() {
-    UseMeasuringFont(font_.Handle());
-    line_.Forget();
   }
 
   void Command(WORD /*notification*/) override {}

@@ -34,13 +34,4 @@ namespace forms::win32 {
   return utf8;
 }
 
-// The text a window keeps, such as a button's caption.
-[[nodiscard]] inline std::wstring WindowText(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 }  // namespace forms::win32

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine in the wine prefix of a build tree, made
-# the first time it is needed: the emulator through which CTest lists and
-# runs the Windows build's tests, so that they never depend on the caller's
-# own ~/.wine and its fonts.
+# the first time it is needed: the build's emulator, through which CTest
+# lists the Windows build's tests (tests/app/wine-group.sh runs them), so
+# that they never depend on the caller's own ~/.wine and its fonts.
 #
 # Usage: tests/app/wine-run.sh PREFIX PROGRAM [ARGUMENT...]
-# The caller gives the display (DISPLAY).
+# A program that opens windows needs the caller's display (DISPLAY).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine-prefix.sh
