@@ -110,9 +110,6 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     }
   }
 
-  ApplicationPeer(const ApplicationPeer&) = delete;
-  ApplicationPeer& operator=(const ApplicationPeer&) = delete;
-
   ~ApplicationPeer() override {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
       EndWithoutTeardown(std::move(app_));

@@ -29,9 +29,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
         window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonPeer::Proc)));
   }
 
-  ButtonPeer(const ButtonPeer&) = delete;
-  ButtonPeer& operator=(const ButtonPeer&) = delete;
-
   ~ButtonPeer() override {
     // The window outlives this object by a few messages while it is
     // destroyed; those go to the button's own procedure.

@@ -12,10 +12,6 @@ namespace forms::win32 {
 
 class ChildRegistry {
  public:
-  ChildRegistry() = default;
-  ChildRegistry(const ChildRegistry&) = delete;
-  ChildRegistry& operator=(const ChildRegistry&) = delete;
-
   // Register and Unregister come in pairs; registering a window twice is an
   // error of the layer and throws.
   void Register(HWND child, ChildControl& control);

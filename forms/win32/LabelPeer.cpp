@@ -33,9 +33,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     }
   }
 
-  LabelPeer(const LabelPeer&) = delete;
-  LabelPeer& operator=(const LabelPeer&) = delete;
-
   ~LabelPeer() override { RemoveWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId); }
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
