@@ -102,9 +102,10 @@ FormWindow::FormWindow(TForm& form)
   }
   for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
     QScrollBar* bar = Bar(axis);
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int position) {
-      forms::detail::DispatchEvent(
-          &form_, [this, axis, position] { core_.ScrollTo(axis, scale_.ToLogical(position)); });
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int value) {
+      const int position = LogicalPosition(axis, value);
+      forms::detail::DispatchEvent(&form_,
+                                   [this, axis, position] { core_.ScrollTo(axis, position); });
     });
   }
   SetLineSteps();
@@ -138,11 +139,20 @@ void FormWindow::Apply(const forms::detail::TScrollModel& model) {
     // A bar that already stands where the model says, to the logical
     // pixel, stays: moved by rounding, it would report a new position.
     QScrollBar* bar = Bar(axis);
-    const int position = model.Axis(axis).Position;
-    if (scale_.ToLogical(bar->value()) != position) {
-      bar->setValue(scale_.ToToolkit(position));
+    const forms::detail::TScrollAxisState& state = model.Axis(axis);
+    if (LogicalPosition(axis, bar->value()) != state.Position) {
+      bar->setValue(state.Position > 0 && state.Position >= state.MaxPosition()
+                        ? bar->maximum()
+                        : scale_.ToToolkit(state.Position));
     }
   }
+}
+
+int FormWindow::LogicalPosition(TScrollAxis axis, int value) const {
+  const QScrollBar* bar = Bar(axis);
+  return value > bar->minimum() && value >= bar->maximum()
+             ? core_.Scrolling().Axis(axis).MaxPosition()
+             : scale_.ToLogical(value);
 }
 
 void FormWindow::Showing() {

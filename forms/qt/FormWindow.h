@@ -68,6 +68,12 @@ class FormWindow final : public QScrollArea {
   // The client size that the frame leaves of the outer size, in device
   // pixels, and the window at the outer corner.
   void FitOuterBounds();
+  // The bar's value as a position of the form. The bar's range is the
+  // client's width less the viewport's in Qt's pixels, the form's is the
+  // same in logical ones: the bar's thickness, rounded to logical pixels,
+  // may leave them a pixel apart. Their ends stand for each other either
+  // way, so that a form at its end shows its far edge and a bar at its end.
+  [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
   // Follows the density of the screen the window stands on, which may
   // change while it stays there (the X resources' Xft.dpi, say).

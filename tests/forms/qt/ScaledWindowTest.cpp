@@ -180,6 +180,12 @@ TEST(ScaledWindowScrolling, ScrollBarsShowTheFormsScrollingInQtsPixels) {
       bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
       test_driver::Settle();
       EXPECT_EQ(logical.Position(), end) << "an arrow scrolled past the end";
+      bar->setValue(bar->minimum());
+      test_driver::Settle();
+      bar->setValue(bar->maximum());
+      test_driver::Settle();
+      EXPECT_EQ(logical.Position(), end) << "the bar dragged to its end, the form is not";
+      EXPECT_EQ(bar->value(), bar->maximum()) << "the bar moved back from its end";
       logical.SetPosition(0);
       test_driver::Settle();
       EXPECT_EQ(bar->value(), bar->minimum());
