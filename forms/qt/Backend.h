@@ -84,7 +84,7 @@ class WindowFrame final : public QAbstractNativeEventFilter {
   // The frame as it now stands: _NET_FRAME_EXTENTS from a window manager
   // that sets it, otherwise the geometry of the frame window it put the
   // window in; elsewhere Qt's own frame, drawn at its scale; nothing while
-  // it is not known.
+  // it is not known or empty.
   [[nodiscard]] std::optional<QMarginsF> Current() const;
   // No more calls of `maybeKnown`.
   void StopWatching();

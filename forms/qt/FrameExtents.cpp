@@ -194,11 +194,13 @@ std::optional<QMarginsF> WindowFrame::Current() const {
     return QMarginsF(handle->frameMargins()) * handle->devicePixelRatio();
   }
   // A window manager that sets the property may frame the window before it
-  // has sized the frame.
+  // has sized the frame, and one may tell an empty frame until it has made
+  // the frame (mutter 48, whose frames another process draws): an empty
+  // frame is no news, and leaves the outer size as the client's.
   const std::optional<QMargins> frame = extentsSupported_
                                             ? ReadExtents(connection, handle_, extentsAtom_)
                                             : ReadFrameGeometry(connection, handle_);
-  if (!frame.has_value() || (!extentsSupported_ && frame->isNull())) {
+  if (!frame.has_value() || frame->isNull()) {
     return std::nullopt;
   }
   return QMarginsF(*frame);
