@@ -457,8 +457,13 @@ if ! $windows; then
   # grey there, and the caption, whichever extreme stands out from it more.
   import -window root -crop "$((137 - 12))x$((41 - 12))+$((cx + 16 + 6))+$((cy + 16 + 6))" \
     +repage -colorspace gray "$work/face.png"
-  face=$(convert "$work/face.png" -format %c histogram:info: | sort -rn | head -n 1 |
-    grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+  # Every line of the histogram is read: a reader that stops at the first
+  # (head) may end before the writer has written the rest, which under
+  # pipefail fails the run when the machine is busy.
+  face=$(convert "$work/face.png" -format %c histogram:info: | awk '
+    $1 + 0 > most && match($0, /#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]/) {
+      most = $1 + 0; face = substr($0, RSTART, RLENGTH) }
+    END { print face }')
   button=$(awk -v f="$((16#${face:1:2}))" \
     -v a="$(convert "$work/face.png" -format '%[fx:minima.r]' info:)" \
     -v b="$(convert "$work/face.png" -format '%[fx:maxima.r]' info:)" '
