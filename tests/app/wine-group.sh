@@ -29,9 +29,13 @@ if [ ! "$prefix/.made" -nt "$template/.made" ]; then
   rm -rf "$prefix"
   mkdir -p "$prefix"
   # The programs write nothing into the prefix's files; wine's server
-  # writes the registry anew, so that is copied.
+  # writes the registry anew, so that is copied. So is the stamp that says
+  # the prefix is up to date with this wine: without it, wine's first start
+  # here updates the prefix, rewriting its DLLs in place, through the links
+  # in every prefix at once, and a program that starts meanwhile elsewhere
+  # finds one empty and dies with STATUS_DLL_NOT_FOUND (0xC0000135).
   cp -al "$template/drive_c" "$prefix/"
-  cp -a "$template/dosdevices" "$template"/*.reg "$prefix/"
+  cp -a "$template/dosdevices" "$template/.update-timestamp" "$template"/*.reg "$prefix/"
   use_wine_prefix "$prefix"
   set_wine_registry 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi" || exit 1
   touch "$prefix/.made"

@@ -37,7 +37,7 @@ made_wine_prefix() {
   mkdir -p "$(dirname "$prefix")"
   exec 9>"$prefix.lock"
   timeout 600 flock 9 || { echo "the wine prefix $prefix stayed locked for 600 s" >&2; return 1; }
-  if [ ! -e "$prefix/.made" ]; then
+  if [ ! -e "$prefix/.made" ] || ! wine_prefix_up_to_date "$prefix"; then
     rm -rf "$prefix"
     prepare_wine_prefix "$prefix" >&2 || return 1
     touch "$prefix/.made"
@@ -46,6 +46,18 @@ made_wine_prefix() {
   fi
   flock -u 9
   exec 9>&-
+}
+
+# wine_prefix_up_to_date DIRECTORY: whether wine would start in the prefix
+# without updating it first. Wine updates a prefix whose .update-timestamp is
+# not the time of its wine.inf (a prefix made by another wine); the prefixes
+# linked from this one would be rewritten by it.
+wine_prefix_up_to_date() {
+  local inf
+  inf="$(dirname "$(command -v wine)")/../share/wine/wine.inf"
+  [ -e "$inf" ] || return 0
+  # Wine ends the stamp's line with CR LF.
+  [ "$(tr -d '\r\n' 2>/dev/null <"$1/.update-timestamp")" = "$(stat -c %Y "$inf")" ]
 }
 
 # set_wine_registry KEY NAME TYPE DATA: sets one value in the prefix's
