@@ -134,9 +134,6 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
 }
 
 void TForm::ApplyScaling() {
-  if (!scaled_) {
-    return;
-  }
   // First the form's font follows the screen's pixel density; then, if a
   // line of text in it is taller or shorter than when the form was designed,
   // the controls grow or shrink with it. The window's own size stays.
