@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown character set"},
         BindingCase{
             "UnknownFontStyle", 17, "    Font.Style = [fsWavy]", {17, 18}, "unknown font style"},
+        BindingCase{"FontStyleTwice",
+                    17,
+                    "    Font.Style = [fsUnderline, fsItalic, fsUnderline]",
+                    {17, 18},
+                    "'fsUnderline' is given twice"},
         BindingCase{"NotABoolean", 18, "    ParentFont = Yes", {18, 18}, "True or False"},
         BindingCase{"StringForANumber", 12, "    Left = \"10\"", {12, 12}, "expected a number"},
         BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "-1 lies outside 0..32767"},
