@@ -187,15 +187,11 @@ TRect FormWindow::OuterBounds() const {
                       outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
   const TRect set = scale_.ToToolkitWindow(outer_);
   TRect logical = scale_.ToLogical(toolkit);
-  const auto keep = [](int& value, int toolkitValue, int setToolkit, int setLogical) {
-    if (toolkitValue == setToolkit) {
-      value = setLogical;
+  for (int TRect::*const value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
+    if (toolkit.*value == set.*value) {
+      logical.*value = outer_.*value;
     }
-  };
-  keep(logical.Left, toolkit.Left, set.Left, outer_.Left);
-  keep(logical.Top, toolkit.Top, set.Top, outer_.Top);
-  keep(logical.Width, toolkit.Width, set.Width, outer_.Width);
-  keep(logical.Height, toolkit.Height, set.Height, outer_.Height);
+  }
   return logical;
 }
 
