@@ -78,7 +78,6 @@ FormWindow::FormWindow(TForm& form)
       ratio_(ScreenRatio()) {
   InstallAccessibleWindow();
   setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
@@ -92,14 +91,10 @@ FormWindow::FormWindow(TForm& form)
   client_->setAutoFillBackground(false);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
-  // The keyboard belongs to the controls that can take it: neither the
-  // scroll area, nor its client, nor its bars may take it from them (a
-  // click on them would, and Tab would move to them).
-  for (QWidget* widget :
-       {static_cast<QWidget*>(this), viewport(), client_,
-        static_cast<QWidget*>(horizontalScrollBar()), static_cast<QWidget*>(verticalScrollBar())}) {
-    widget->setFocusPolicy(Qt::NoFocus);
-  }
+  // The keyboard belongs to the controls that can take it: the scroll
+  // area would take it from them on a click, and Tab would move to it (its
+  // viewport, client and bars take none).
+  setFocusPolicy(Qt::NoFocus);
   for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
     QScrollBar* bar = Bar(axis);
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int value) {
