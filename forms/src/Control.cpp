@@ -12,37 +12,6 @@
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
-namespace {
-
-// True when `appended` can be handed to a peer as text of its own: it does
-// not start inside a character that `before` left unfinished.
-bool StartsOnCharacterBoundary(std::string_view before, std::string_view appended) {
-  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; };
-  if (!appended.empty() && continuation(appended.front())) {
-    return false;
-  }
-  // The last character of `before` is whole when its lead byte announces
-  // as many continuation bytes as follow it.
-  std::size_t trailing = 0;
-  std::size_t index = before.size();
-  while (index > 0 && trailing < 4 && continuation(before[index - 1])) {
-    --index;
-    ++trailing;
-  }
-  if (index == 0) {
-    return trailing == 0;
-  }
-  const auto lead = static_cast<unsigned char>(before[index - 1]);
-  const std::size_t announced = lead < 0x80U    ? 0
-                                : lead >= 0xF0U ? 3
-                                : lead >= 0xE0U ? 2
-                                : lead >= 0xC0U ? 1
-                                                : 0;
-  return announced == trailing;
-}
-
-}  // namespace
-
 TControl::TControl(TForm& parent) : TComponent(&parent), parent_(parent), font_(parent.Font()) {}
 
 TControl::~TControl() = default;
@@ -72,11 +41,13 @@ void TControl::SetCaption(std::string caption) {
   // Should the widget refuse the text (memory ran out), the caption stays
   // what the widget still shows. Text appended at the end, as a press
   // appends digits, is handed over alone, and kept as the widget's line
-  // keeps it.
+  // keeps it; an ASCII character on each side of the seam means that no
+  // character is split there (any other growth is handed over whole).
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80U; };
   const std::size_t kept = caption_.size();
   const std::string_view after = caption;
-  if (after.size() > kept && after.starts_with(caption_) &&
-      StartsOnCharacterBoundary(caption_, after.substr(kept))) {
+  if (after.size() > kept && after.starts_with(caption_) && ascii(after[kept]) &&
+      (kept == 0 || ascii(caption_.back()))) {
     forms::detail::AppendGrowing(caption_, after.substr(kept));
     try {
       ShowAppended(after.substr(kept));
