@@ -1,9 +1,5 @@
 #include "forms/Control.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "FormCore.h"
 #include "GrowingLine.h"
 #include "Peers.h"
@@ -22,10 +18,6 @@ void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  // Fitting to a caption or scaling may ask for a size that carries the far
-  // edge past the coordinate range; the control then ends where it ends.
-  width = forms::detail::ExtentInRange(left, width);
-  height = forms::detail::ExtentInRange(top, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) {
     return;
   }
@@ -139,14 +131,7 @@ void TControl::ScaleBy(int multiplier, int divisor) {
   const int top = MulDiv(top_, multiplier, divisor);
   const int right = MulDiv(left_ + width_, multiplier, divisor);
   const int bottom = MulDiv(top_ + height_, multiplier, divisor);
-  // Both edges may have been held at the end of the int range, the near one
-  // at its low end and the far one at its high end: the size between them
-  // is taken in 64 bits and held in range too.
-  const auto extent = [](int from, int to) {
-    return static_cast<int>(
-        std::min<std::int64_t>(std::int64_t{to} - from, std::numeric_limits<int>::max()));
-  };
-  SetBounds(left, top, extent(left, right), extent(top, bottom));
+  SetBounds(left, top, right - left, bottom - top);
   RequestAdjustSize();
 }
 
