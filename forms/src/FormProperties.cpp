@@ -5,8 +5,20 @@
 
 #include "PropertyTable.h"
 #include "PropertyValues.h"
+#include "ScaleRange.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
+
+namespace {
+
+// A form designed at a density that no form is drawn at would scale its
+// fonts, and with them its controls, past any screen's.
+constexpr int kLeastDensity =
+    static_cast<int>(forms::detail::kLeastScale * forms::detail::kLogicalPixelsPerInch);
+constexpr int kGreatestDensity =
+    static_cast<int>(forms::detail::kGreatestScale * forms::detail::kLogicalPixelsPerInch);
+
+}  // namespace
 
 bool TForm::SetPublishedProperty(std::string_view name, const TPropertyValue& value) {
   return FormProperties().Set(*this, name, value);
@@ -14,13 +26,6 @@ bool TForm::SetPublishedProperty(std::string_view name, const TPropertyValue& va
 
 const forms::detail::TPropertyTable& TForm::FormProperties() {
   using forms::detail::TPropertyTable;
-  const auto positive = [](const TPropertyValue& value, const char* what) {
-    const int number = value.AsInteger();
-    if (number <= 0) {
-      throw EPropertyValueError(std::string(what) + " must be greater than 0");
-    }
-    return number;
-  };
   static const TPropertyTable table =
       forms::detail::AddTextProperties<TForm>(
           forms::detail::AddBoundsProperties<TForm>(
@@ -40,11 +45,13 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
           .Add<TForm>("OldCreateOrder",
                       [](TForm&, const TPropertyValue& value) { (void)value.AsBoolean(); })
           .Add<TForm>("PixelsPerInch",
-                      [positive](TForm& form, const TPropertyValue& value) {
-                        form.pixelsPerInch_ = positive(value, "PixelsPerInch");
+                      [](TForm& form, const TPropertyValue& value) {
+                        form.pixelsPerInch_ =
+                            forms::detail::IntegerInRange(value, kLeastDensity, kGreatestDensity);
                       })
-          .Add<TForm>("TextHeight", [positive](TForm& form, const TPropertyValue& value) {
-            form.textHeight_ = positive(value, "TextHeight");
+          .Add<TForm>("TextHeight", [](TForm& form, const TPropertyValue& value) {
+            form.textHeight_ =
+                forms::detail::IntegerInRange(value, 1, forms::detail::kGreatestCoordinate);
           });
   return table;
 }

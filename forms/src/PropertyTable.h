@@ -63,42 +63,24 @@ class TPropertyTable {
 
 // The properties that forms and controls share, said once for both.
 
-// Left, Top, Width and Height, with the edges kept in the coordinate range
-// and sizes of at least `smallestSize`. `bounds(object)` gives the rectangle
-// the description has set so far.
+// Left, Top, Width and Height, each held to the coordinate range, sizes to
+// at least `smallestSize`. `bounds(object)` gives the rectangle the
+// description has set so far.
 template <class Object, class Bounds>
 TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, Bounds bounds) {
-  const auto set = [bounds](Object& object, auto change) {
-    TRect rect = bounds(object);
-    change(rect);
-    RequireEdgesInRange(rect.Left, rect.Top, rect.Width, rect.Height);
-    object.SetBounds(rect.Left, rect.Top, rect.Width, rect.Height);
+  const auto add = [&](const char* name, int TRect::*part, int least) {
+    std::move(table).template Add<Object>(
+        name, [bounds, part, least](Object& object, const TPropertyValue& value) {
+          TRect rect = bounds(object);
+          rect.*part = IntegerInRange(value, least, kGreatestCoordinate);
+          object.SetBounds(rect.Left, rect.Top, rect.Width, rect.Height);
+        });
   };
-  const auto size = [smallestSize](const TPropertyValue& value, const char* what) {
-    const int number = value.AsInteger();
-    if (number < smallestSize) {
-      throw EPropertyValueError(std::string(what) + (smallestSize > 0 ? " must be greater than 0"
-                                                                      : " must not be negative"));
-    }
-    return number;
-  };
-  return std::move(table)
-      .template Add<Object>("Left",
-                            [set](Object& object, const TPropertyValue& value) {
-                              set(object, [&](TRect& rect) { rect.Left = value.AsInteger(); });
-                            })
-      .template Add<Object>("Top",
-                            [set](Object& object, const TPropertyValue& value) {
-                              set(object, [&](TRect& rect) { rect.Top = value.AsInteger(); });
-                            })
-      .template Add<Object>("Width",
-                            [set, size](Object& object, const TPropertyValue& value) {
-                              set(object,
-                                  [&](TRect& rect) { rect.Width = size(value, "a width"); });
-                            })
-      .template Add<Object>("Height", [set, size](Object& object, const TPropertyValue& value) {
-        set(object, [&](TRect& rect) { rect.Height = size(value, "a height"); });
-      });
+  add("Left", &TRect::Left, kLeastCoordinate);
+  add("Top", &TRect::Top, kLeastCoordinate);
+  add("Width", &TRect::Width, smallestSize);
+  add("Height", &TRect::Height, smallestSize);
+  return std::move(table);
 }
 
 // Caption and the font's parts (Font.Name, Font.Height, Font.Charset,

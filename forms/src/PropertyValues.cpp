@@ -86,17 +86,13 @@ bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValu
   return true;
 }
 
-void RequireEdgesInRange(int left, int top, int width, int height) {
-  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
-  const auto require = [](bool holds, const char* edge, const char* where) {
-    if (!holds) {
-      throw EPropertyValueError(std::string(edge) + where + std::to_string(kLargest));
-    }
-  };
-  require(left >= -kLargest, "the left edge", " lies below -");
-  require(top >= -kLargest, "the top edge", " lies below -");
-  require(std::int64_t{left} + width <= kLargest, "the right edge, Left + Width,", " lies past ");
-  require(std::int64_t{top} + height <= kLargest, "the bottom edge, Top + Height,", " lies past ");
+int IntegerInRange(const TPropertyValue& value, int least, int greatest) {
+  const std::int32_t number = value.AsInteger();
+  if (number < least || number > greatest) {
+    throw EPropertyValueError(std::to_string(number) + " lies outside " + std::to_string(least) +
+                              ".." + std::to_string(greatest));
+  }
+  return number;
 }
 
 int MulDiv(int a, int b, int c) {

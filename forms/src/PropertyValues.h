@@ -21,12 +21,17 @@ inline constexpr std::array<std::string_view, 5> kFontProperties{"Name", "Height
 // "Font.") of `font`. Returns false for a property a font does not have.
 bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value);
 
-// Refuses, with EPropertyValueError, bounds that leave the coordinate range
-// -2147483647..2147483647: a left or top edge below it, or a right edge
-// (left + width) or bottom edge (top + height) past it. Neither the forms
-// nor the platform can place or measure such a rectangle (Qt's rectangles
-// keep left + width - 1, which the lowest int cannot give).
-void RequireEdgesInRange(int left, int top, int width, int height);
+// A form's or a control's Left and Top lie from kLeastCoordinate to
+// kGreatestCoordinate, and its Width and Height up to kGreatestCoordinate:
+// X11 and Windows keep a window's position and size in 16 bits. Held so,
+// and with the design density held to the scale range, no scaling carries
+// a described edge anywhere near the end of the int range.
+inline constexpr int kLeastCoordinate = -32768;
+inline constexpr int kGreatestCoordinate = 32767;
+
+// The value as a whole number from `least` to `greatest`; anything else is
+// an EPropertyValueError.
+[[nodiscard]] int IntegerInRange(const TPropertyValue& value, int least, int greatest);
 
 // a * b / c rounded to the nearest whole number, halves away from zero, as
 // the scaling of forms needs it. A result past the int range is held at

@@ -400,7 +400,11 @@ for absurd in "${absurd_scales[@]}"; do
     PROGRAM_PID=
     continue
   fi
-  wait_until 10 "$named: the window placed" window_placed "$WINDOW" || true
+  # Painted as well as placed before Alt+F4 goes to it, as elsewhere. (Under
+  # wine at 100000 dpi wine's own frame leaves the client no room to paint.)
+  settled=window_settled
+  $windows && settled=window_placed
+  wait_until 10 "$named: the window placed and painted" "$settled" "$WINDOW" || true
   read -r _ _ width height <<<"$(outer_rectangle "$WINDOW")"
   resident=$(ps -o rss= -p "$(xdotool getwindowpid "$WINDOW")" | tr -d ' ')
   lines=$(grep -c 'ignored' "$work/program.log" || true)

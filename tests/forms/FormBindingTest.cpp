@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownFontStyle", 17, "    Font.Style = [fsWavy]", {17, 18}, "unknown font style"},
         BindingCase{"NotABoolean", 18, "    ParentFont = Yes", {18, 18}, "True or False"},
         BindingCase{"StringForANumber", 12, "    Left = \"10\"", {12, 12}, "expected a number"},
-        BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "negative"},
-        BindingCase{"ZeroTextHeight", 10, "  TextHeight = 0", {10, 16}, "greater than 0"},
+        BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "-1 lies outside 0..32767"},
+        BindingCase{"ZeroFormWidth", 4, "  Width = 0", {4, 11}, "0 lies outside 1..32767"},
+        BindingCase{"ZeroTextHeight", 10, "  TextHeight = 0", {10, 16}, "outside 1..32767"},
         // Each limit's first refused value; AcceptedLimit holds the last
         // accepted one.
         BindingCase{"FontHeightBelowMinus1000",
@@ -121,11 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"NegativeTabOrder", 26, "    TabOrder = -1", {26, 16}, "must not be negative"},
         BindingCase{"ColourAsANumber", 9, "  Color = 0", {9, 11}, "expected an identifier"},
         BindingCase{
-            "RightEdgePastTheIntRange", 23, "    Width = 2147483632", {23, 13}, "Left + Width"},
+            "LeftBelowTheRange", 21, "    Left = -32769", {21, 12}, "outside -32768..32767"},
+        BindingCase{"LeftPastTheRange", 21, "    Left = 32768", {21, 12}, "outside -32768..32767"},
+        BindingCase{"TopBelowTheRange", 22, "    Top = -32769", {22, 11}, "outside -32768..32767"},
+        BindingCase{"FormTopPastTheRange", 3, "  Top = 32768", {3, 9}, "outside -32768..32767"},
+        BindingCase{"WidthPastTheRange", 23, "    Width = 32768", {23, 13}, "outside 0..32767"},
+        BindingCase{"HeightPastTheRange", 24, "    Height = 32768", {24, 14}, "outside 0..32767"},
         BindingCase{
-            "BottomEdgePastTheIntRange", 24, "    Height = 2147483632", {24, 14}, "Top + Height"},
-        BindingCase{"LeftEdgeAtTheLowestInt", 21, "    Left = -2147483648", {21, 12}, "left edge"},
-        BindingCase{"TopEdgeAtTheLowestInt", 22, "    Top = -2147483648", {22, 11}, "top edge"},
+            "TextHeightPastTheRange", 10, "  TextHeight = 32768", {10, 16}, "outside 1..32767"},
+        BindingCase{
+            "PixelsPerInchBelowTheScales", 9, "  PixelsPerInch = 47", {9, 19}, "outside 48..768"},
+        BindingCase{
+            "PixelsPerInchPastTheScales", 9, "  PixelsPerInch = 769", {9, 19}, "outside 48..768"},
         BindingCase{"UnknownHandler",
                     27,
                     "    OnClick = btnPress",
@@ -176,11 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"FontHeightMinus1", 15, "    Font.Height = -1"},
                       LimitCase{"FontHeight1", 15, "    Font.Height = 1"},
                       LimitCase{"TabOrderZero", 26, "    TabOrder = 0"},
-                      // The far edges' last accepted values are in
-                      // PropertyValuesTest: a control that large costs the
-                      // toolkit gigabytes.
-                      LimitCase{"LeftEdgeAboveTheLowestInt", 21, "    Left = -2147483647"},
-                      LimitCase{"TopEdgeAboveTheLowestInt", 22, "    Top = -2147483647"}),
+                      LimitCase{"LeftAtTheRangesStart", 21, "    Left = -32768"},
+                      LimitCase{"LeftAtTheRangesEnd", 21, "    Left = 32767"},
+                      LimitCase{"TopAtTheRangesStart", 22, "    Top = -32768"},
+                      LimitCase{"WidthAtTheRangesEnd", 23, "    Width = 32767"},
+                      LimitCase{"HeightAtTheRangesEnd", 24, "    Height = 32767"},
+                      LimitCase{"FormWidthOne", 4, "  Width = 1"},
+                      LimitCase{"TextHeightOne", 10, "  TextHeight = 1"},
+                      LimitCase{"PixelsPerInchAtTheGreatestScale", 9, "  PixelsPerInch = 768"}),
     [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
 
 TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {

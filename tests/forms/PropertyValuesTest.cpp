@@ -5,7 +5,6 @@
 #include <string>
 
 #include "PropertyValues.h"
-#include "forms/FormDescription.h"
 
 namespace {
 
@@ -47,47 +46,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MulDivCase>& param) {
       return std::string(param.param.name);
     });
-
-// A rectangle's edges lie within -2147483647..2147483647: each limit's last
-// accepted and first refused value.
-struct EdgesCase {
-  const char* name;
-  int left;
-  int top;
-  int width;
-  int height;
-  const char* refusal;  // a part of the message, or nullptr when accepted
-};
-
-class EdgesInRange : public ::testing::TestWithParam<EdgesCase> {};
-
-TEST_P(EdgesInRange, AreAcceptedAndThoseBeyondRefused) {
-  const EdgesCase& c = GetParam();
-  if (c.refusal == nullptr) {
-    EXPECT_NO_THROW(forms::detail::RequireEdgesInRange(c.left, c.top, c.width, c.height));
-    return;
-  }
-  try {
-    forms::detail::RequireEdgesInRange(c.left, c.top, c.width, c.height);
-    FAIL() << "accepted";
-  } catch (const EPropertyValueError& error) {
-    EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EdgesInRange,
-    ::testing::Values(EdgesCase{"RightEdgeAtTheEnd", 16, 0, kLargest - 16, 0, nullptr},
-                      EdgesCase{"RightEdgePastTheEnd", 16, 0, kLargest - 15, 0, "Left + Width"},
-                      EdgesCase{"BottomEdgeAtTheEnd", 0, 16, 0, kLargest - 16, nullptr},
-                      EdgesCase{"BottomEdgePastTheEnd", 0, 16, 0, kLargest - 15, "Top + Height"},
-                      EdgesCase{"NegativeLeftWithTheWholeRange", -kLargest, 0, kLargest, 0,
-                                nullptr},
-                      EdgesCase{"LeftEdgeAboveTheLowestInt", -kLargest, 0, 0, 0, nullptr},
-                      EdgesCase{"LeftEdgeAtTheLowestInt", kLowest, 0, 0, 0, "left edge"},
-                      EdgesCase{"TopEdgeAboveTheLowestInt", 0, -kLargest, 0, 0, nullptr},
-                      EdgesCase{"TopEdgeAtTheLowestInt", 0, kLowest, 0, 0, "top edge"},
-                      EdgesCase{"BothFarEdgesAtTheEnd", kLargest, kLargest, 0, 0, nullptr}),
-    [](const ::testing::TestParamInfo<EdgesCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
