@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "ChildWindow.h"
 #include "Contrast.h"
@@ -298,41 +299,24 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FormWindow::Scroll(TScrollAxis axis, WORD request) {
-  const auto step = [&](TScrollStep kind) {
-    forms::detail::DispatchEvent(&form_, [&] { core_.ScrollStep(axis, kind); });
-  };
-  switch (request) {
-    case SB_LINEUP:
-      step(TScrollStep::LineBack);
-      break;
-    case SB_LINEDOWN:
-      step(TScrollStep::LineForward);
-      break;
-    case SB_PAGEUP:
-      step(TScrollStep::PageBack);
-      break;
-    case SB_PAGEDOWN:
-      step(TScrollStep::PageForward);
-      break;
-    case SB_TOP:
-      step(TScrollStep::Start);
-      break;
-    case SB_BOTTOM:
-      step(TScrollStep::End);
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      // The message's own position has 16 bits; the bar knows all 32.
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(handle_, NativeBar(axis), &info);
-      forms::detail::DispatchEvent(&form_,
-                                   [&] { core_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
-      break;
+  if (request == SB_THUMBTRACK || request == SB_THUMBPOSITION) {
+    // The message's own position has 16 bits; the bar knows all 32.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(handle_, NativeBar(axis), &info);
+    forms::detail::DispatchEvent(&form_,
+                                 [&] { core_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
+    return;
+  }
+  static constexpr std::pair<WORD, TScrollStep> kSteps[] = {
+      {SB_LINEUP, TScrollStep::LineBack}, {SB_LINEDOWN, TScrollStep::LineForward},
+      {SB_PAGEUP, TScrollStep::PageBack}, {SB_PAGEDOWN, TScrollStep::PageForward},
+      {SB_TOP, TScrollStep::Start},       {SB_BOTTOM, TScrollStep::End}};
+  for (const auto& [native, step] : kSteps) {
+    if (request == native) {
+      forms::detail::DispatchEvent(&form_, [&] { core_.ScrollStep(axis, step); });
     }
-    default:
-      break;
   }
 }
 
