@@ -47,8 +47,6 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
 
   void SetText(std::string_view utf8) override { setText(ToQString(utf8)); }
 
-  void AppendText(std::string_view utf8) override { setText(text() + ToQString(utf8)); }
-
   // The caption's own colour is drawn as it is while it reads well on the
   // button's face, otherwise in the scheme's button text colour.
   void SetFont(const TFont& font) override {

@@ -73,10 +73,6 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetColor(TColor color) override { window_->SetColor(color); }
 
-  // The form's own font shows only through the controls that follow it,
-  // and each of those holds its own.
-  void SetFont(const TFont& /*font*/) override {}
-
   void SetOuterBounds(const TRect& bounds) override { window_->SetOuterBounds(bounds); }
 
   [[nodiscard]] TRect OuterBounds() const override { return window_->OuterBounds(); }
@@ -114,12 +110,6 @@ class FormPeer final : public forms::detail::FormPeer {
   // face makes it differ from the designed height.
   [[nodiscard]] int TextHeight(const TFont& font) const override {
     return LineHeight(ToQFont(font));
-  }
-
-  // The forms' pixels are logical at every density: the window maps them
-  // to Qt's, so the form's fonts need no adjusting.
-  [[nodiscard]] int ScreenPixelsPerInch() const override {
-    return forms::detail::kLogicalPixelsPerInch;
   }
 
   void Show() override {

@@ -79,7 +79,7 @@ void TControl::SetCaption(std::string caption) {
       StartsOnCharacterBoundary(caption_, after.substr(kept))) {
     forms::detail::AppendGrowing(caption_, after.substr(kept));
     try {
-      peer_->AppendText(after.substr(kept));
+      ShowAppended(after.substr(kept));
     } catch (...) {
       caption_.erase(kept);
       throw;
@@ -92,6 +92,8 @@ void TControl::SetCaption(std::string caption) {
   }
   RequestAdjustSize();
 }
+
+void TControl::ShowAppended(std::string_view /*appended*/) { peer_->SetText(caption_); }
 
 void TControl::SetFont(const TFont& font) {
   font_ = font;

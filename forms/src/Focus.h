@@ -4,8 +4,10 @@
 // end. A back end reports what happened to its window; the form asks this
 // rule which control takes the focus and gives it to that one.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace forms::detail {
 
@@ -40,46 +42,24 @@ template <class At>
 [[nodiscard]] std::optional<std::size_t> FocusTarget(std::size_t count, const At& at,
                                                      TFocusCause cause,
                                                      std::optional<std::size_t> focused) {
-  // Tab order, then creation order: a before b.
-  const auto before = [&](std::size_t a, std::size_t b) {
-    const TFocusable first = at(a);
-    const TFocusable second = at(b);
-    return first.TabOrder != second.TabOrder ? first.TabOrder < second.TabOrder : a < b;
-  };
-  std::optional<std::size_t> first;
-  std::optional<std::size_t> last;
+  // The controls that can take the focus, in tab order, then creation order.
+  std::vector<std::size_t> order;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!at(i).CanFocus) {
-      continue;
-    }
-    if (!first || before(i, *first)) {
-      first = i;
-    }
-    if (!last || before(*last, i)) {
-      last = i;
+    if (at(i).CanFocus) {
+      order.push_back(i);
     }
   }
+  std::ranges::stable_sort(order, {}, [&](std::size_t i) { return at(i).TabOrder; });
+  if (order.empty()) {
+    return std::nullopt;
+  }
+  const auto place = std::ranges::find(order, focused);
   const bool tab = cause == TFocusCause::TabForward || cause == TFocusCause::TabBackward;
-  if (!tab || !focused || *focused >= count || !at(*focused).CanFocus) {
-    return first;
+  if (!tab || place == order.end()) {
+    return order.front();
   }
-  const bool forward = cause == TFocusCause::TabForward;
-  // The nearest control past the focused one in the direction of travel.
-  std::optional<std::size_t> next;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!at(i).CanFocus || i == *focused) {
-      continue;
-    }
-    const bool past = forward ? before(*focused, i) : before(i, *focused);
-    const bool nearer = !next || (forward ? before(i, *next) : before(*next, i));
-    if (past && nearer) {
-      next = i;
-    }
-  }
-  if (next) {
-    return next;
-  }
-  return forward ? first : last;
+  const std::size_t step = cause == TFocusCause::TabForward ? 1 : order.size() - 1;
+  return order[(static_cast<std::size_t>(place - order.begin()) + step) % order.size()];
 }
 
 }  // namespace forms::detail

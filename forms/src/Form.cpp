@@ -32,7 +32,6 @@ TForm::TForm(TComponent* owner)
       vertScrollBar_(*this, TScrollAxis::Vertical) {
   core_->AttachPeer(Application->Peer().CreateForm(*this));
   core_->Peer().SetColor(color_);
-  core_->Peer().SetFont(font_);
 }
 
 TForm::~TForm() {
@@ -75,9 +74,6 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetFont(const TFont& font) {
   font_ = font;
-  if (!core_->Loading()) {
-    core_->Peer().SetFont(font_);
-  }
   for (TControl* control : core_->Controls()) {
     control->ParentFontChanged();
   }
@@ -126,7 +122,6 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
     ApplyScaling();
     // The widgets get their fonts once, as they stand now; each caption is
     // measured once, in them, by the layout that follows.
-    core_->Peer().SetFont(font_);
     for (TControl* control : core_->Controls()) {
       control->Loaded();
     }
@@ -137,13 +132,14 @@ void TForm::ApplyScaling() {
   if (!scaled_) {
     return;
   }
-  // First the form's font follows the screen's pixel density; then, if a
+  // First the form's font goes from the density it was designed at to the
+  // logical pixels' (the back end maps those to the screen's); then, if a
   // line of text in it is taller or shorter than when the form was designed,
   // the controls grow or shrink with it. The window's own size stays.
-  const int screenPixelsPerInch = core_->Peer().ScreenPixelsPerInch();
-  if (screenPixelsPerInch != pixelsPerInch_) {
+  using forms::detail::kLogicalPixelsPerInch;
+  if (pixelsPerInch_ != kLogicalPixelsPerInch) {
     TFont font = font_;
-    font.Height = forms::detail::MulDiv(font.Height, screenPixelsPerInch, pixelsPerInch_);
+    font.Height = forms::detail::MulDiv(font.Height, kLogicalPixelsPerInch, pixelsPerInch_);
     SetFont(font);
   }
   const int textHeight = core_->Peer().TextHeight(font_);

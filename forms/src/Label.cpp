@@ -27,6 +27,8 @@ void TLabel::AdjustSize() {
   }
 }
 
+void TLabel::ShowAppended(std::string_view appended) { labelPeer_->AppendText(appended); }
+
 const forms::detail::TPropertyTable& TLabel::PublishedProperties() const {
   static const forms::detail::TPropertyTable table =
       forms::detail::TPropertyTable(&ControlProperties())

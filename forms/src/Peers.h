@@ -6,9 +6,11 @@
 // failure inside the toolkit's events is caught and told is in
 // EventDelivery.h.
 //
-// Coordinates are the forms' pixels. Control bounds are in the form's
-// scrollable client area, unscrolled: a back end that scrolls by moving
-// native child windows subtracts the scroll position itself.
+// Coordinates and font heights are logical pixels, kLogicalPixelsPerInch
+// to the inch at every density: a back end maps them to the device's.
+// Control bounds are in the form's scrollable client area, unscrolled: a
+// back end that scrolls by moving native child windows subtracts the
+// scroll position itself.
 //
 // The core decides; a back end draws what it is told and reports what the
 // user did. Which scroll bars show, their pages and positions come from the
@@ -37,17 +39,17 @@ class ControlPeer {
   virtual ~ControlPeer() = default;
 
   virtual void SetBounds(const TRect& bounds) = 0;
-  // Each either shows the new text or, if it throws, leaves the old one
-  // shown. AppendText: the text grew at its end by `utf8`, which starts on
-  // a character boundary.
+  // Either shows the new text or, if it throws, leaves the old one shown.
   virtual void SetText(std::string_view utf8) = 0;
-  virtual void AppendText(std::string_view utf8) = 0;
   virtual void SetFont(const TFont& font) = 0;
 };
 
 // A control whose size follows its text.
 class LabelPeer : public ControlPeer {
  public:
+  // The text grew at its end by `utf8`, which starts on a character
+  // boundary; if it throws, the old text stays shown.
+  virtual void AppendText(std::string_view utf8) = 0;
   // The size the control's text takes on one line in its current font: its
   // advance width and the font's line height. A control measures only what
   // changed since it was last asked; should measuring fail, what it shows
@@ -71,7 +73,6 @@ class FormPeer {
 
   virtual void SetCaption(const std::string& utf8) = 0;
   virtual void SetColor(TColor color) = 0;
-  virtual void SetFont(const TFont& font) = 0;
 
   // The outer rectangle, frame and title bar included, on the screen.
   virtual void SetOuterBounds(const TRect& bounds) = 0;
@@ -93,7 +94,6 @@ class FormPeer {
 
   // The height of a line of text ("0") in `font` on this screen.
   [[nodiscard]] virtual int TextHeight(const TFont& font) const = 0;
-  [[nodiscard]] virtual int ScreenPixelsPerInch() const = 0;
 
   virtual void Show() = 0;
   virtual void Hide() = 0;

@@ -32,17 +32,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     }
   }
 
-  void AppendText(std::string_view utf8) override {
-    // Windows holds the caption.
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_.Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window_.Handle(), text.data(), static_cast<int>(text.size()))));
-    text += ToWide(utf8);
-    if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
-      throw std::runtime_error("Windows could not store the button's text");
-    }
-  }
-
   void SetFont(const TFont& font) override {
     font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
   }

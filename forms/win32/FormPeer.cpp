@@ -60,10 +60,6 @@ class FormPeer final : public forms::detail::FormPeer {
 
   void SetColor(TColor color) override { window_.SetColor(color); }
 
-  // The form's own font shows only through the controls that follow it,
-  // and each of those holds its own.
-  void SetFont(const TFont& /*font*/) override {}
-
   void SetOuterBounds(const TRect& bounds) override {
     // A top-level window's rectangle is its outer one, frame included, in
     // the device pixels of its screen.
@@ -114,10 +110,6 @@ class FormPeer final : public forms::detail::FormPeer {
     GetTextExtentPoint32W(context.Handle(), L"0", 1, &extent);
     return static_cast<int>(extent.cy);
   }
-
-  // The forms' pixels are logical at every density: the back end maps them
-  // to the device's, so the form's fonts need no adjusting.
-  [[nodiscard]] int ScreenPixelsPerInch() const override { return kLogicalPixelsPerInch; }
 
   void Show() override {
     // The first window the process shows takes the state its starter asked

@@ -58,7 +58,6 @@ class TButtonSpy final : public forms::detail::ButtonPeer {
 
   void SetBounds(const TRect& bounds) override { real_->SetBounds(bounds); }
   void SetText(std::string_view utf8) override { real_->SetText(utf8); }
-  void AppendText(std::string_view utf8) override { real_->AppendText(utf8); }
   void SetFont(const TFont& font) override { real_->SetFont(font); }
   void SetFocus() override {
     ++focusRequests;
@@ -78,7 +77,6 @@ class TFormSpy final : public forms::detail::FormPeer {
 
   void SetCaption(const std::string& utf8) override { real_->SetCaption(utf8); }
   void SetColor(TColor color) override { real_->SetColor(color); }
-  void SetFont(const TFont& font) override { real_->SetFont(font); }
   void SetOuterBounds(const TRect& bounds) override { real_->SetOuterBounds(bounds); }
   [[nodiscard]] TRect OuterBounds() const override { return real_->OuterBounds(); }
   [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
@@ -93,7 +91,6 @@ class TFormSpy final : public forms::detail::FormPeer {
   [[nodiscard]] TSize ScrollBarThickness() const override { return real_->ScrollBarThickness(); }
   void ApplyScroll(const TScrollModel& model) override { real_->ApplyScroll(model); }
   [[nodiscard]] int TextHeight(const TFont& font) const override { return real_->TextHeight(font); }
-  [[nodiscard]] int ScreenPixelsPerInch() const override { return real_->ScreenPixelsPerInch(); }
   void Show() override {
     real_->Show();
     focusRequestsWhenShown = FocusRequests();

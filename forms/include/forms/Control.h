@@ -94,6 +94,9 @@ class TControl : public TComponent {
   virtual void AdjustSize() {}
   // Asks for AdjustSize at the form's next layout.
   void RequestAdjustSize();
+  // The caption grew at its end by `appended`: the peer shows it. A control
+  // whose peer can append text overrides this.
+  virtual void ShowAppended(std::string_view appended);
 
  private:
   void ApplyFont();

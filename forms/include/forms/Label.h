@@ -17,6 +17,7 @@ class TLabel : public TControl {
  protected:
   [[nodiscard]] const forms::detail::TPropertyTable& PublishedProperties() const override;
   void AdjustSize() override;
+  void ShowAppended(std::string_view appended) override;
 
  private:
   forms::detail::LabelPeer* labelPeer_ = nullptr;  // owned as the control's peer
