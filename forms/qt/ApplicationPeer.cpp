@@ -40,13 +40,12 @@ class GuardedApplication final : public QApplication {
 };
 
 // Qt 6.4's Wayland plugin can deadlock in its own teardown: the display's
-// destructor waits for its event thread, and that thread may be waiting in
-// wl_display_read_events for a read that the main thread had prepared and,
-// now in the destructor, will never make. Once the loop has returned and the
-// forms are destroyed, nothing of the program's own is left to finish; the
-// application is then never destroyed, and the process ends as exit() ends
-// it, with the status exit() was given and the standard streams flushed,
-// without the teardown of the toolkit's globals (the plugin's among them).
+// destructor waits for its event thread, which may wait in
+// wl_display_read_events for a read the main thread had prepared and, now
+// in the destructor, will never make. Once the loop has returned and the
+// forms are gone, nothing of the program's is left to finish: the
+// application is never destroyed, and the process ends as exit() ends it
+// (its status, the streams flushed) without the toolkit's teardown.
 void EndWithoutTeardown(std::unique_ptr<QApplication> app) {
   // Kept reachable, for the leak checker's sake.
   static const QApplication* const kept = app.release();
@@ -75,8 +74,6 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     // of its own.
     std::signal(SIGPIPE, SIG_IGN);
     {
-      // Qt's own account of a display it cannot open ends in an abort; the
-      // user reads one line instead, and the program ends with code 1.
       const StartupMessages startup;
       app_ = std::make_unique<GuardedApplication>(argc, argv);
     }

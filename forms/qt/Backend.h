@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the Qt back end's files; nothing outside forms/qt includes it.
+// Shared by the Qt back end's files, and by its tests.
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QList>
 #include <QMargins>
-#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "Peers.h"
@@ -24,7 +22,6 @@
 #include "forms/Graphics.h"
 
 class QAccessibleInterface;
-class QObject;
 class QScreen;
 class QWidget;
 
@@ -66,16 +63,15 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // The frame the window manager puts around a top-level window, in device
 // pixels. On X11 it is asked for when the window is made, of a window
-// manager that answers such a request (_NET_REQUEST_FRAME_EXTENTS), and
-// watched for after the window maps: `maybeKnown` is called, later in the
-// event loop, whenever the window manager may have told it
-// (_NET_FRAME_EXTENTS) or framed the window (reparented or moved it).
-// Elsewhere it is what Qt reports once the window shows.
+// manager that answers such a request (_NET_REQUEST_FRAME_EXTENTS), so that
+// the window is first laid out at the client size it keeps; after the map,
+// which no Qt event tells, the X events are watched: `maybeKnown` is
+// called, later in the event loop, whenever the window manager may have
+// told it (_NET_FRAME_EXTENTS) or framed the window (reparented or moved
+// it). Elsewhere it is what Qt reports once the window shows.
 class WindowFrame final : public QAbstractNativeEventFilter {
  public:
   WindowFrame(QWidget& window, std::function<void()> maybeKnown);
-  WindowFrame(const WindowFrame&) = delete;
-  WindowFrame& operator=(const WindowFrame&) = delete;
   ~WindowFrame() override;
 
   // Before the window maps: the window manager's answer to the request,
@@ -134,14 +130,12 @@ void InstallAccessibleWindow();
 // reading the labels on `client` whose text changed, from `source`.
 void AnnounceChangedLabels(const QWidget& client, QObject& source);
 
-}  // namespace forms::qt
-
-namespace forms::qt {
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Points Qt's accessibility bridge at the session bus the process has, or
-// the one kept on its X display, and where there is none keeps the bridge
-// from autolaunching one. To be called before QApplication is made.
+// Points Qt's accessibility bridge at the session bus the process has (in
+// the environment or XDG_RUNTIME_DIR), or the one dbus-launch keeps on its
+// X display, so that screen readers reach the program; where there is none,
+// at an address where nothing answers. To be called before QApplication.
 void KeepSessionBusFromAutolaunching();
 
 // The number `text` holds as Qt reads a scale factor: in the C locale,
@@ -166,4 +160,5 @@ class StartupMessages {
   StartupMessages& operator=(const StartupMessages&) = delete;
   ~StartupMessages();
 };
+
 }  // namespace forms::qt

@@ -19,8 +19,7 @@ namespace forms::qt {
 namespace {
 
 // Qt's push button clicks on Space by itself; outside a dialog it ignores
-// Enter, which a focused button of a form answers as well. It is its own
-// peer, and maps the form's sizes by the window's `scale`.
+// Enter, which a focused button of a form answers as well.
 class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
  public:
   PushButton(TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale)
@@ -76,18 +75,12 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
 
   bool event(QEvent* event) override {
     const bool handled = QPushButton::event(event);
-    switch (event->type()) {
-      // The scheme, the style or the theme changed: the style may paint
-      // another face.
-      case QEvent::PaletteChange:
-      case QEvent::StyleChange:
-      case QEvent::ThemeChange:
-        if (!applying_) {
-          ApplyTextColor();
-        }
-        break;
-      default:
-        break;
+    // The scheme, the style or the theme changed: the style may paint
+    // another face.
+    const QEvent::Type type = event->type();
+    if (!applying_ && (type == QEvent::PaletteChange || type == QEvent::StyleChange ||
+                       type == QEvent::ThemeChange)) {
+      ApplyTextColor();
     }
     return handled;
   }

@@ -78,7 +78,6 @@ FormWindow::FormWindow(TForm& form)
       ratio_(ScreenRatio()) {
   InstallAccessibleWindow();
   setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));  // the scroll area owns them
@@ -92,14 +91,10 @@ FormWindow::FormWindow(TForm& form)
   client_->setAutoFillBackground(false);
   viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
-  // The keyboard belongs to the controls that can take it: neither the
-  // scroll area, nor its client, nor its bars may take it from them (a
-  // click on them would, and Tab would move to them).
-  for (QWidget* widget :
-       {static_cast<QWidget*>(this), viewport(), client_,
-        static_cast<QWidget*>(horizontalScrollBar()), static_cast<QWidget*>(verticalScrollBar())}) {
-    widget->setFocusPolicy(Qt::NoFocus);
-  }
+  // The keyboard belongs to the controls that can take it: the scroll
+  // area would take it from them on a click, and Tab would move to it (its
+  // viewport, client and bars take none).
+  setFocusPolicy(Qt::NoFocus);
   for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
     QScrollBar* bar = Bar(axis);
     QObject::connect(bar, &QScrollBar::valueChanged, bar, [this, axis](int value) {
@@ -187,15 +182,11 @@ TRect FormWindow::OuterBounds() const {
                       outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
   const TRect set = scale_.ToToolkitWindow(outer_);
   TRect logical = scale_.ToLogical(toolkit);
-  const auto keep = [](int& value, int toolkitValue, int setToolkit, int setLogical) {
-    if (toolkitValue == setToolkit) {
-      value = setLogical;
+  for (int TRect::*const value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
+    if (toolkit.*value == set.*value) {
+      logical.*value = outer_.*value;
     }
-  };
-  keep(logical.Left, toolkit.Left, set.Left, outer_.Left);
-  keep(logical.Top, toolkit.Top, set.Top, outer_.Top);
-  keep(logical.Width, toolkit.Width, set.Width, outer_.Width);
-  keep(logical.Height, toolkit.Height, set.Height, outer_.Height);
+  }
   return logical;
 }
 

@@ -1,11 +1,3 @@
-// The frame an X11 window manager puts around a window. It is asked for
-// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), so that the
-// window is first laid out and painted at the client size it keeps: the
-// question goes out when the window is made and the answer is read when it
-// is about to show, the window manager answering while the form is read.
-// A window manager that does not answer tells the frame only after the map,
-// by setting _NET_FRAME_EXTENTS or by framing the window, with no Qt event
-// to say so: the X events themselves are watched for it.
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QCoreApplication>
@@ -17,9 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <thread>
 #include <utility>
@@ -33,10 +23,6 @@ namespace {
 // millisecond; one that is busy does not hold the window back for long.
 constexpr std::chrono::milliseconds kAnswerTime{100};
 constexpr std::chrono::microseconds kPollInterval{200};
-
-enum AtomIndex { kNetSupported, kNetRequestFrameExtents, kNetFrameExtents, kAtomCount };
-constexpr std::array<const char*, kAtomCount> kAtomNames{
-    "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
 
 // The four cardinals of _NET_FRAME_EXTENTS (left, right, top, bottom), if
 // the window has them.
@@ -124,40 +110,38 @@ WindowFrame::WindowFrame(QWidget& window, std::function<void()> maybeKnown)
   if (connection == nullptr) {
     return;
   }
-  std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
-  for (std::size_t i = 0; i < kAtomCount; ++i) {
-    cookies[i] = xcb_intern_atom(
-        connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
-  }
-  std::array<xcb_atom_t, kAtomCount> atoms{};
-  for (std::size_t i = 0; i < kAtomCount; ++i) {
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, cookies[i], nullptr));
-    if (reply == nullptr) {
-      return;
-    }
-    atoms[i] = reply->atom;
+  const auto atom = [connection](const char* name) -> xcb_atom_t {
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  const xcb_atom_t supported = atom("_NET_SUPPORTED");
+  const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+  extentsAtom_ = atom("_NET_FRAME_EXTENTS");
+  if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE || extentsAtom_ == XCB_ATOM_NONE) {
+    return;
   }
   // The native window, with the properties the window manager estimates
   // its frame by (type, decorations), is made here if it is not yet.
   connection_ = connection;
   handle_ = static_cast<xcb_window_t>(window.winId());
-  extentsAtom_ = atoms[kNetFrameExtents];
   QCoreApplication::instance()->installNativeEventFilter(this);
   watching_ = true;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  extentsSupported_ = Supports(connection, root, atoms[kNetSupported], extentsAtom_);
-  if (!Supports(connection, root, atoms[kNetSupported], atoms[kNetRequestFrameExtents])) {
+  extentsSupported_ = Supports(connection, root, supported, extentsAtom_);
+  if (!Supports(connection, root, supported, request)) {
     return;
   }
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = handle_;
-  request.type = atoms[kNetRequestFrameExtents];
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = handle_;
+  message.type = request;
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&request));
+                 reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
   requested_ = true;
 }

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cmath>
-
 #include <algorithm>
 #include <utility>
 
@@ -34,8 +32,7 @@ QString Piece(std::u16string_view piece) {
 // screen readers read it through the accessible interface below.
 //
 // It paints on the form's colour, `surface`, and holds its own colour
-// itself: a change of theme may give every widget a palette of its own. It
-// is its own peer, and maps the form's sizes by the window's `scale`.
+// itself: a change of theme may give every widget a palette of its own.
 class Label final : public QWidget, public forms::detail::LabelPeer {
  public:
   Label(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
@@ -82,8 +79,6 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
     update();
   }
 
-  // Measures what changed since the last call, and repaints what the
-  // measure says.
   [[nodiscard]] forms::detail::TSize MeasureText() override {
     using Extent = Line::Repaint::Extent;
     const QFontMetricsF metrics(font());
@@ -98,7 +93,6 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
     return {scale_.ToLogicalCeiling(line_.Width()), scale_.ToLogical(LineHeight(font()))};
   }
 
-  // Whether the line changed since this was last asked.
   [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
 
   [[nodiscard]] QString Text() const {

@@ -1,7 +1,5 @@
-// What the Qt back end does before and while QApplication comes up: find
-// the session bus for Qt's accessibility bridge without starting one, set
-// aside a scale factor Qt cannot use, and turn Qt's account of a display it
-// cannot open into one line.
+// Before and while QApplication comes up: the session bus, the sources of
+// the form's scale, and a display that cannot be opened.
 
 #include <pwd.h>
 #include <unistd.h>
@@ -200,13 +198,8 @@ std::string SessionBusOnXDisplay() {
 }  // namespace
 
 void KeepSessionBusFromAutolaunching() {
-  // Without a session bus libdbus would autolaunch one for Qt's
-  // accessibility bridge: a dbus-daemon that outlives the program, and
-  // ~/.dbus written into HOME. A bus named by the environment, at its
-  // standard place in XDG_RUNTIME_DIR or kept on the X display by
-  // dbus-launch is joined, so that screen readers reach the program; where
-  // there is none, the bridge is pointed at an address where nothing
-  // answers.
+  // A bus libdbus autolaunched would be a dbus-daemon that outlives the
+  // program, and ~/.dbus written into HOME.
   if (!Environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
     return;
   }
@@ -222,7 +215,6 @@ void KeepSessionBusFromAutolaunching() {
 }
 
 std::optional<double> ScaleNumber(std::string_view text) {
-  // Qt reads the number as the C locale writes it; blanks around it aside.
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
   }
