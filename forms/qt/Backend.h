@@ -28,11 +28,8 @@ class QWidget;
 namespace forms::qt {
 
 // A reply from xcb, which its receiver frees.
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
 template <class T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of the screen's density over 96. The identity with Qt's

@@ -166,7 +166,6 @@ int FormWindow::TextHeight(const TFont& font) const { return LineHeight(ToQFont(
 
 void FormWindow::Show() {
   FollowScreen();
-  Rescale();
   if (frameUnknown_ && !isVisible()) {
     if (const std::optional<QMarginsF> frame = frame_->AnswerBeforeMapping()) {
       deviceFrame_ = *frame;

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,7 +169,6 @@ bool FormWindow::event(QEvent* event) {
       break;
     case QEvent::ScreenChangeInternal:
       FollowScreen();
-      Rescale();
       break;
     case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
@@ -252,6 +250,7 @@ void FormWindow::FollowScreen() {
     densityFollowed_ =
         QObject::connect(current, &QScreen::logicalDotsPerInchChanged, this, [this] { Rescale(); });
   }
+  Rescale();
 }
 
 qreal FormWindow::ScreenRatio() const {

@@ -83,8 +83,8 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   // way, so that a form at its end shows its far edge and a bar at its end.
   [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
-  // Follows the density of the screen the window stands on, which may
-  // change while it stays there (the X resources' Xft.dpi, say).
+  // Takes the density of the screen the window stands on, now and whenever
+  // it changes while the window stays there (Xft.dpi, say).
   void FollowScreen();
   [[nodiscard]] qreal ScreenRatio() const;
   // The window is drawn at another density, by Qt's ratio or the layer's
