@@ -1,9 +1,5 @@
 #include "forms/Control.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "FormCore.h"
 #include "GrowingLine.h"
 #include "Peers.h"
@@ -11,37 +7,6 @@
 #include "PropertyValues.h"
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
-
-namespace {
-
-// True when `appended` can be handed to a peer as text of its own: it does
-// not start inside a character that `before` left unfinished.
-bool StartsOnCharacterBoundary(std::string_view before, std::string_view appended) {
-  const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; };
-  if (!appended.empty() && continuation(appended.front())) {
-    return false;
-  }
-  // The last character of `before` is whole when its lead byte announces
-  // as many continuation bytes as follow it.
-  std::size_t trailing = 0;
-  std::size_t index = before.size();
-  while (index > 0 && trailing < 4 && continuation(before[index - 1])) {
-    --index;
-    ++trailing;
-  }
-  if (index == 0) {
-    return trailing == 0;
-  }
-  const auto lead = static_cast<unsigned char>(before[index - 1]);
-  const std::size_t announced = lead < 0x80U    ? 0
-                                : lead >= 0xF0U ? 3
-                                : lead >= 0xE0U ? 2
-                                : lead >= 0xC0U ? 1
-                                                : 0;
-  return announced == trailing;
-}
-
-}  // namespace
 
 TControl::TControl(TForm& parent) : TComponent(&parent), parent_(parent), font_(parent.Font()) {}
 
@@ -53,10 +18,6 @@ void TControl::AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  // Fitting to a caption or scaling may ask for a size that carries the far
-  // edge past the coordinate range; the control then ends where it ends.
-  width = forms::detail::ExtentInRange(left, width);
-  height = forms::detail::ExtentInRange(top, height);
   if (left == left_ && top == top_ && width == width_ && height == height_) {
     return;
   }
@@ -72,11 +33,13 @@ void TControl::SetCaption(std::string caption) {
   // Should the widget refuse the text (memory ran out), the caption stays
   // what the widget still shows. Text appended at the end, as a press
   // appends digits, is handed over alone, and kept as the widget's line
-  // keeps it.
+  // keeps it; an ASCII character on each side of the seam means that no
+  // character is split there (any other growth is handed over whole).
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80U; };
   const std::size_t kept = caption_.size();
   const std::string_view after = caption;
-  if (after.size() > kept && after.starts_with(caption_) &&
-      StartsOnCharacterBoundary(caption_, after.substr(kept))) {
+  if (after.size() > kept && after.starts_with(caption_) && ascii(after[kept]) &&
+      (kept == 0 || ascii(caption_.back()))) {
     forms::detail::AppendGrowing(caption_, after.substr(kept));
     try {
       ShowAppended(after.substr(kept));
@@ -168,14 +131,7 @@ void TControl::ScaleBy(int multiplier, int divisor) {
   const int top = MulDiv(top_, multiplier, divisor);
   const int right = MulDiv(left_ + width_, multiplier, divisor);
   const int bottom = MulDiv(top_ + height_, multiplier, divisor);
-  // Both edges may have been held at the end of the int range, the near one
-  // at its low end and the far one at its high end: the size between them
-  // is taken in 64 bits and held in range too.
-  const auto extent = [](int from, int to) {
-    return static_cast<int>(
-        std::min<std::int64_t>(std::int64_t{to} - from, std::numeric_limits<int>::max()));
-  };
-  SetBounds(left, top, extent(left, right), extent(top, bottom));
+  SetBounds(left, top, right - left, bottom - top);
   RequestAdjustSize();
 }
 

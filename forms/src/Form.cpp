@@ -129,9 +129,6 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
 }
 
 void TForm::ApplyScaling() {
-  if (!scaled_) {
-    return;
-  }
   // First the form's font goes from the density it was designed at to the
   // logical pixels' (the back end maps those to the screen's); then, if a
   // line of text in it is taller or shorter than when the form was designed,

@@ -8,14 +8,13 @@
 
 namespace {
 
-// Deeper nesting than any real form needs; it bounds the reader's recursion.
-constexpr int kMaxNesting = 64;
-
 enum class TokenKind { End, Identifier, Integer, String, Colon, Equals, Comma, OpenSet, CloseSet };
 
 struct Token {
   TokenKind Kind = TokenKind::End;
-  std::string Text;  // identifier, string contents or digits (with sign)
+  // The identifier, the string's contents, the digits (with their sign) or
+  // the punctuation character.
+  std::string Text;
   TSourcePosition Position;
 };
 
@@ -30,21 +29,13 @@ std::string Describe(const Token& token) {
   switch (token.Kind) {
     case TokenKind::End:
       return "the end of the text";
-    case TokenKind::Identifier:
-      return "'" + token.Text + "'";
     case TokenKind::Integer:
       return "the number " + token.Text;
     case TokenKind::String:
       return "a string";
     default:
-      break;
+      return "'" + token.Text + "'";
   }
-  for (const auto& [character, kind] : kPunctuation) {
-    if (kind == token.Kind) {
-      return std::string{'\'', character, '\''};
-    }
-  }
-  return "a token";
 }
 
 bool IsIdentifierStart(char c) {
@@ -54,37 +45,28 @@ bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <=
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the UTF-8 sequence starting at text[0], or 0 if it is not a
-// well-formed one (overlong forms, surrogates and values past U+10FFFF
-// included).
+// well-formed one. The second byte's range refuses overlong forms,
+// surrogates and values past U+10FFFF.
 std::size_t Utf8SequenceLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
   if (lead < 0x80) {
     return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
+  }
+  if (lead < 0xC2 || lead > 0xF4) {
     return 0;
   }
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   if (text.size() < length) {
     return 0;
   }
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
   if (byte(1) < low || byte(1) > high) {
     return 0;
   }
   for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) {
+    if ((byte(i) & 0xC0) != 0x80) {
       return 0;
     }
   }
@@ -145,6 +127,7 @@ class Lexer {
     for (const auto& [character, kind] : kPunctuation) {
       if (c == character) {
         token.Kind = kind;
+        token.Text = c;
         return token;
       }
     }
@@ -223,7 +206,7 @@ class Parser {
   Parser(std::string_view text, std::string_view source) : lexer_(text, source) { Read(); }
 
   TObjectDescription ParseDocument() {
-    TObjectDescription root = ParseObject(1);
+    TObjectDescription root = ParseObject(false);
     if (current_.Kind != TokenKind::End) {
       lexer_.Fail(current_.Position, "expected the end of the text after the form's 'end', found " +
                                          Describe(current_));
@@ -255,10 +238,8 @@ class Parser {
     return Expect(TokenKind::Identifier, what);
   }
 
-  TObjectDescription ParseObject(int depth) {
-    if (depth > kMaxNesting) {
-      lexer_.Fail(current_.Position, "objects are nested too deeply");
-    }
+  // The form, or one of its controls, which hold no objects of their own.
+  TObjectDescription ParseObject(bool isControl) {
     if (!AtKeyword("object")) {
       lexer_.Fail(current_.Position, "expected 'object', found " + Describe(current_));
     }
@@ -269,8 +250,10 @@ class Parser {
     Expect(TokenKind::Colon, "':' after the component name");
     object.ClassName = ExpectPlainIdentifier("a class name").Text;
     while (!AtKeyword("end")) {
-      if (AtKeyword("object")) {
-        object.Children.push_back(ParseObject(depth + 1));
+      if (AtKeyword("object") && isControl) {
+        lexer_.Fail(current_.Position, "a " + object.ClassName + " cannot hold other components");
+      } else if (AtKeyword("object")) {
+        object.Children.push_back(ParseObject(true));
       } else if (current_.Kind == TokenKind::Identifier) {
         object.Properties.push_back(ParseProperty());
       } else if (current_.Kind == TokenKind::End) {
@@ -352,24 +335,13 @@ std::string FormatError(std::string_view source, TSourcePosition position,
   return message;
 }
 
-const char* KindName(TPropertyValue::TKind kind) {
-  switch (kind) {
-    case TPropertyValue::TKind::Integer:
-      return "a number";
-    case TPropertyValue::TKind::String:
-      return "a string";
-    case TPropertyValue::TKind::Identifier:
-      return "an identifier";
-    case TPropertyValue::TKind::Set:
-      return "a set";
-  }
-  return "a value";
-}
+// By TPropertyValue::TKind.
+constexpr const char* kKindNames[] = {"a number", "a string", "an identifier", "a set"};
 
 void RequireKind(const TPropertyValue& value, TPropertyValue::TKind kind) {
   if (value.Kind != kind) {
-    throw EPropertyValueError(std::string("expected ") + KindName(kind) + ", found " +
-                              KindName(value.Kind));
+    throw EPropertyValueError(std::string("expected ") + kKindNames[static_cast<int>(kind)] +
+                              ", found " + kKindNames[static_cast<int>(value.Kind)]);
   }
 }
 

@@ -37,9 +37,6 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
                       [](TForm& form, const TPropertyValue& value) {
                         form.SetColor(forms::detail::ColorFromValue(value));
                       })
-          .Add<TForm>(
-              "Scaled",
-              [](TForm& form, const TPropertyValue& value) { form.scaled_ = value.AsBoolean(); })
           // The order of a creation event against construction; this layer
           // runs no creation events, so there is nothing for it to order.
           .Add<TForm>("OldCreateOrder",

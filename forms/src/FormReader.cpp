@@ -91,11 +91,6 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
             });
       });
     }
-
-    if (!child.Children.empty()) {
-      fail(child.Children.front().Position,
-           "a " + child.ClassName + " cannot hold other components");
-    }
   }
 }
 

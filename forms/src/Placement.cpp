@@ -4,28 +4,27 @@
 #include <cstdint>
 #include <limits>
 
+#include "PropertyValues.h"
+
 namespace forms::detail {
 namespace {
 
-// Edges in 64 bits: a rectangle near the int range's end has its far edge
-// past it.
 struct TEdges {
-  std::int64_t Left;
-  std::int64_t Top;
-  std::int64_t Right;
-  std::int64_t Bottom;
+  int Left;
+  int Top;
+  int Right;
+  int Bottom;
 };
 
 TEdges EdgesOf(const TRect& rect) {
-  return {rect.Left, rect.Top, std::int64_t{rect.Left} + rect.Width,
-          std::int64_t{rect.Top} + rect.Height};
+  return {rect.Left, rect.Top, rect.Left + rect.Width, rect.Top + rect.Height};
 }
 
 // The device pixels the back end gives a logical rectangle: its corner and
 // its size each mapped.
 TEdges DeviceEdgesOf(const TRect& rect, const TToDevicePixels& toDevice) {
-  const std::int64_t left = toDevice(rect.Left);
-  const std::int64_t top = toDevice(rect.Top);
+  const int left = toDevice(rect.Left);
+  const int top = toDevice(rect.Top);
   return {left, top, left + toDevice(rect.Width), top + toDevice(rect.Height)};
 }
 
@@ -34,50 +33,29 @@ bool Contains(const TEdges& outer, const TEdges& inner) {
          inner.Bottom <= outer.Bottom;
 }
 
-std::int64_t Overlap(std::int64_t low1, std::int64_t high1, std::int64_t low2, std::int64_t high2) {
-  return std::max<std::int64_t>(0, std::min(high1, high2) - std::max(low1, low2));
+int Overlap(int low1, int high1, int low2, int high2) {
+  return std::max(0, std::min(high1, high2) - std::max(low1, low2));
 }
 
 // The gap between two spans along one axis; 0 where they meet or overlap.
-std::int64_t Gap(std::int64_t low1, std::int64_t high1, std::int64_t low2, std::int64_t high2) {
-  return std::max<std::int64_t>({0, low2 - high1, low1 - high2});
+int Gap(int low1, int high1, int low2, int high2) {
+  return std::max({0, low2 - high1, low1 - high2});
 }
 
-// The logical positions a form can take: the whole int range but its
-// lowest value, as the forms' bounds allow.
-constexpr int kLowestPosition = std::numeric_limits<int>::min() + 1;
-constexpr int kHighestPosition = std::numeric_limits<int>::max();
-
-// The first logical position whose device position is at or past `device`;
-// the highest position when none is.
-int FirstAtOrPast(std::int64_t device, const TToDevicePixels& toDevice) {
-  std::int64_t low = kLowestPosition;
-  std::int64_t high = kHighestPosition;
+// The first of the logical positions a form may take whose device position
+// passes `device`; one past the greatest when none does.
+int FirstPast(int device, const TToDevicePixels& toDevice) {
+  int low = kLeastCoordinate;
+  int high = kGreatestCoordinate + 1;
   while (low < high) {
-    const std::int64_t middle = low + (high - low) / 2;
-    if (toDevice(static_cast<int>(middle)) >= device) {
+    const int middle = low + (high - low) / 2;
+    if (toDevice(middle) > device) {
       high = middle;
     } else {
       low = middle + 1;
     }
   }
-  return static_cast<int>(low);
-}
-
-// The last logical position whose device position is at or before
-// `device`; the lowest position when none is.
-int LastAtOrBefore(std::int64_t device, const TToDevicePixels& toDevice) {
-  std::int64_t low = kLowestPosition;
-  std::int64_t high = kHighestPosition;
-  while (low < high) {
-    const std::int64_t middle = high - (high - low) / 2;
-    if (toDevice(static_cast<int>(middle)) <= device) {
-      low = middle;
-    } else {
-      high = middle - 1;
-    }
-  }
-  return static_cast<int>(low);
+  return low;
 }
 
 // A window's place and length along one axis, in logical pixels.
@@ -91,14 +69,14 @@ struct TSpan {
 // span is longer than the area, or the device's rounding lets no logical
 // position land it inside, it starts at the first position at or past the
 // near edge and is shortened to the longest length that still ends inside.
-TSpan Fit(int designed, int length, std::int64_t deviceLength, std::int64_t areaLow,
-          std::int64_t areaHigh, const TToDevicePixels& toDevice) {
-  const int lowest = FirstAtOrPast(areaLow, toDevice);
-  const int highest = LastAtOrBefore(areaHigh - deviceLength, toDevice);
+TSpan Fit(int designed, int length, int deviceLength, int areaLow, int areaHigh,
+          const TToDevicePixels& toDevice) {
+  const int lowest = std::min(FirstPast(areaLow - 1, toDevice), kGreatestCoordinate);
+  const int highest = FirstPast(areaHigh - deviceLength, toDevice) - 1;
   if (highest >= lowest) {
     return {std::clamp(designed, lowest, highest), length};
   }
-  const int longest = LastAtOrBefore(areaHigh - toDevice(lowest), toDevice);
+  const int longest = FirstPast(areaHigh - toDevice(lowest), toDevice) - 1;
   return {lowest, std::clamp(longest, 1, std::max(length, 1))};
 }
 
@@ -119,11 +97,12 @@ TRect PlaceOnScreen(const TRect& designed, std::span<const TRect> available,
     if (Contains(edges, window)) {
       return designed;
     }
-    const std::int64_t overlap = Overlap(window.Left, window.Right, edges.Left, edges.Right) *
-                                 Overlap(window.Top, window.Bottom, edges.Top, edges.Bottom);
+    // Areas and squares of gaps of device pixels in 64 bits.
+    const std::int64_t overlap =
+        std::int64_t{Overlap(window.Left, window.Right, edges.Left, edges.Right)} *
+        Overlap(window.Top, window.Bottom, edges.Top, edges.Bottom);
     const std::int64_t dx = Gap(window.Left, window.Right, edges.Left, edges.Right);
     const std::int64_t dy = Gap(window.Top, window.Bottom, edges.Top, edges.Bottom);
-    // Squares of gaps within the int range fit in 64 bits.
     const std::int64_t gap = dx * dx + dy * dy;
     if (overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && gap < bestGap)) {
       nearest = &area;

@@ -16,8 +16,9 @@ namespace forms::detail {
 using TToDevicePixels = std::function<int(int logical)>;
 
 // `designed` is the window's outer rectangle, frame included, in logical
-// pixels; `available` the screens' areas left to windows (each screen less
-// its panels or task bar) in device pixels, the ones the user sees. The
+// pixels that a description allows (kLeastCoordinate to
+// kGreatestCoordinate, PropertyValues.h), as the result is; `available` the screens' areas left to
+// windows (each screen less its panels or task bar) in device pixels, the ones the user sees. The
 // whole window must lie on a screen as the device draws it: a position
 // that fits in logical pixels can still pass the edge by the rounding of
 // the device's.

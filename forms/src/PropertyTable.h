@@ -83,20 +83,20 @@ TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, B
   return std::move(table);
 }
 
-// Caption and the font's parts (Font.Name, Font.Height, Font.Charset,
-// Font.Color, Font.Style).
+// Caption and the font's parts, as Font.Name and so on.
 template <class Object>
 TPropertyTable&& AddTextProperties(TPropertyTable&& table) {
   std::move(table).template Add<Object>("Caption", [](Object& object, const TPropertyValue& value) {
     object.SetCaption(value.AsString());
   });
-  for (const std::string_view part : kFontProperties) {
-    std::move(table).template Add<Object>("Font." + std::string(part),
-                                          [part](Object& object, const TPropertyValue& value) {
-                                            TFont font = object.Font();
-                                            SetFontProperty(font, part, value);
-                                            object.SetFont(font);
-                                          });
+  for (const TFontPart& part : kFontParts) {
+    std::move(table).template Add<Object>(
+        "Font." + std::string(part.Name),
+        [set = part.Set](Object& object, const TPropertyValue& value) {
+          TFont font = object.Font();
+          set(font, value);
+          object.SetFont(font);
+        });
   }
   return std::move(table);
 }

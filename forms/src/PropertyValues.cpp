@@ -1,7 +1,6 @@
 #include "PropertyValues.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,37 +10,31 @@ namespace forms::detail {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TColor>, 3> kColors{{
+template <class Value, std::size_t Count>
+using TNames = std::array<std::pair<std::string_view, Value>, Count>;
+
+constexpr TNames<TColor, 3> kColors{{
     {"clBlack", clBlack},
     {"clWindowText", clWindowText},
     {"clBtnFace", clBtnFace},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontCharset>, 2> kCharsets{{
+constexpr TNames<TFontCharset, 2> kCharsets{{
     {"DEFAULT_CHARSET", DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
 }};
 
-}  // namespace
-
-TColor ColorFromValue(const TPropertyValue& value) {
+// What the identifier `value` names in `names`; `what` says in the error
+// what kind of name it is.
+template <class Value, std::size_t Count>
+Value Named(const TNames<Value, Count>& names, const TPropertyValue& value, const char* what) {
   const std::string& name = value.AsIdentifier();
-  for (const auto& [known, color] : kColors) {
+  for (const auto& [known, named] : names) {
     if (known == name) {
-      return color;
+      return named;
     }
   }
-  throw EPropertyValueError("unknown colour '" + name + "'");
-}
-
-TFontCharset CharsetFromValue(const TPropertyValue& value) {
-  const std::string& name = value.AsIdentifier();
-  for (const auto& [known, charset] : kCharsets) {
-    if (known == name) {
-      return charset;
-    }
-  }
-  throw EPropertyValueError("unknown character set '" + name + "'");
+  throw EPropertyValueError("unknown " + std::string(what) + " '" + name + "'");
 }
 
 TFontStyles FontStylesFromValue(const TPropertyValue& value) {
@@ -61,30 +54,34 @@ TFontStyles FontStylesFromValue(const TPropertyValue& value) {
   return styles;
 }
 
-bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value) {
-  if (property == "Name") {
-    const std::string& name = value.AsString();
-    if (name.empty()) {
-      throw EPropertyValueError("a font needs a name");
-    }
-    font.Name = name;
-  } else if (property == "Height") {
-    const std::int32_t height = value.AsInteger();
-    if (height == 0 || height < -1000 || height > 1000) {
-      throw EPropertyValueError("a font height lies between -1000 and 1000 and is not 0");
-    }
-    font.Height = height;
-  } else if (property == "Charset") {
-    font.Charset = CharsetFromValue(value);
-  } else if (property == "Color") {
-    font.Color = ColorFromValue(value);
-  } else if (property == "Style") {
-    font.Style = FontStylesFromValue(value);
-  } else {
-    return false;
-  }
-  return true;
-}
+}  // namespace
+
+TColor ColorFromValue(const TPropertyValue& value) { return Named(kColors, value, "colour"); }
+
+constinit const std::array<TFontPart, 5> kFontParts{{
+    {"Name",
+     [](TFont& font, const TPropertyValue& value) {
+       if (value.AsString().empty()) {
+         throw EPropertyValueError("a font needs a name");
+       }
+       font.Name = value.AsString();
+     }},
+    {"Height",
+     [](TFont& font, const TPropertyValue& value) {
+       const std::int32_t height = value.AsInteger();
+       if (height == 0 || height < -1000 || height > 1000) {
+         throw EPropertyValueError("a font height lies between -1000 and 1000 and is not 0");
+       }
+       font.Height = height;
+     }},
+    {"Charset",
+     [](TFont& font, const TPropertyValue& value) {
+       font.Charset = Named(kCharsets, value, "character set");
+     }},
+    {"Color", [](TFont& font, const TPropertyValue& value) { font.Color = ColorFromValue(value); }},
+    {"Style",
+     [](TFont& font, const TPropertyValue& value) { font.Style = FontStylesFromValue(value); }},
+}};
 
 int IntegerInRange(const TPropertyValue& value, int least, int greatest) {
   const std::int32_t number = value.AsInteger();

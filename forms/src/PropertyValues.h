@@ -8,18 +8,17 @@
 
 namespace forms::detail {
 
-// Each throws EPropertyValueError for a value it does not know.
+// The colour an identifier names (clBtnFace, …); EPropertyValueError for
+// one it does not know.
 [[nodiscard]] TColor ColorFromValue(const TPropertyValue& value);
-[[nodiscard]] TFontCharset CharsetFromValue(const TPropertyValue& value);
-[[nodiscard]] TFontStyles FontStylesFromValue(const TPropertyValue& value);
 
 // The parts of a font that a description sets, as Font.Name and so on.
-inline constexpr std::array<std::string_view, 5> kFontProperties{"Name", "Height", "Charset",
-                                                                 "Color", "Style"};
-
-// Sets `property` (Name, Height, Charset, Color or Style, the part after
-// "Font.") of `font`. Returns false for a property a font does not have.
-bool SetFontProperty(TFont& font, std::string_view property, const TPropertyValue& value);
+// `Set` throws EPropertyValueError for a value that does not suit the part.
+struct TFontPart {
+  std::string_view Name;
+  void (*Set)(TFont& font, const TPropertyValue& value);
+};
+extern const std::array<TFontPart, 5> kFontParts;
 
 // A form's or a control's Left and Top lie from kLeastCoordinate to
 // kGreatestCoordinate, and its Width and Height up to kGreatestCoordinate:

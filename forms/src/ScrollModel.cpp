@@ -1,7 +1,7 @@
 #include "ScrollModel.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdlib>
 
 namespace forms::detail {
 
@@ -73,32 +73,24 @@ int TScrollModel::PositionAfter(TScrollAxis axis, TScrollStep step) const {
   return state.Position;
 }
 
-int TScrollModel::PositionAfterWheel(TScrollAxis axis, int delta, int linesPerNotch) const {
-  const long long lines = std::clamp(linesPerNotch, 0, kMostLinesPerNotch);
-  const long long step = static_cast<long long>(delta) * lines * kLineStep / kWheelNotch;
-  return Clamped(axis, Axis(axis).Position + step);
-}
-
-TScrollAxis TScrollModel::WheelAxis(bool sideways) const {
-  return sideways || !Axis(TScrollAxis::Vertical).Visible ? TScrollAxis::Horizontal
-                                                          : TScrollAxis::Vertical;
-}
-
 std::optional<TScrollModel::TWheelMove> TScrollModel::AfterWheel(const TWheelTurn& turn,
                                                                  int linesPerNotch) const {
   // In 64 bits: the lowest int has no positive counterpart.
-  const auto size = [](int delta) { return delta < 0 ? -static_cast<long long>(delta) : delta; };
+  const auto size = [](long long delta) { return std::abs(delta); };
   const bool sideways = turn.Shift || size(turn.Horizontal) > size(turn.Vertical);
   // Shift turns the vertical wheel sideways; a tilt stays a tilt.
-  const int delta = sideways && turn.Horizontal != 0 ? turn.Horizontal : turn.Vertical;
-  const TScrollAxis axis = WheelAxis(sideways);
+  const long long delta = sideways && turn.Horizontal != 0 ? turn.Horizontal : turn.Vertical;
+  const TScrollAxis axis = sideways || !Axis(TScrollAxis::Vertical).Visible
+                               ? TScrollAxis::Horizontal
+                               : TScrollAxis::Vertical;
   if (!Axis(axis).Visible) {
     return std::nullopt;
   }
   // The turn is positive towards the start, a position grows towards the
   // end.
-  const int towardsEnd = delta == INT_MIN ? INT_MAX : -delta;
-  return TWheelMove{axis, PositionAfterWheel(axis, towardsEnd, linesPerNotch)};
+  const long long lines = std::clamp(linesPerNotch, 0, kMostLinesPerNotch);
+  return TWheelMove{axis,
+                    Clamped(axis, Axis(axis).Position - delta * lines * kLineStep / kWheelNotch)};
 }
 
 }  // namespace forms::detail

@@ -61,17 +61,12 @@ class TScrollModel {
   bool SetPosition(TScrollAxis axis, int position);
   // Where `step` leads from the current position, clamped.
   [[nodiscard]] int PositionAfter(TScrollAxis axis, TScrollStep step) const;
-  // Where the wheel leads: `delta` in 1/120 of a notch, positive towards the
-  // axis's end; each notch scrolls `linesPerNotch` lines of kLineStep, at
-  // most 100.
-  [[nodiscard]] int PositionAfterWheel(TScrollAxis axis, int delta, int linesPerNotch) const;
-  // The axis the wheel scrolls: sideways when only that bar shows or when
-  // asked to (Shift held).
-  [[nodiscard]] TScrollAxis WheelAxis(bool sideways) const;
 
   // Where a turn of the wheel leads: on the axis it scrolls, the position
   // there; nothing when that axis's bar does not show. The turn goes
-  // sideways with Shift held or when it is more sideways than not.
+  // sideways with Shift held, when it is more sideways than not, or when
+  // only the horizontal bar shows. Each notch scrolls `linesPerNotch`
+  // lines of kLineStep, at most 100.
   struct TWheelMove {
     TScrollAxis Axis;
     int Position;

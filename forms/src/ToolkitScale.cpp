@@ -53,11 +53,8 @@ int TToolkitScale::FontToToolkit(int logicalPixels) const {
 TRect TToolkitScale::ToToolkit(const TRect& logical) const {
   const int left = ToToolkit(logical.Left);
   const int top = ToToolkit(logical.Top);
-  // The far edges, and the sizes between them, in floating point: a
-  // control's far edge may stand at the end of the int range.
-  const double right = Nearest((static_cast<double>(logical.Left) + logical.Width) * factor_);
-  const double bottom = Nearest((static_cast<double>(logical.Top) + logical.Height) * factor_);
-  return {left, top, Nearest(right - left), Nearest(bottom - top)};
+  return {left, top, ToToolkit(logical.Left + logical.Width) - left,
+          ToToolkit(logical.Top + logical.Height) - top};
 }
 
 TRect TToolkitScale::ToToolkitWindow(const TRect& logical) const {

@@ -15,55 +15,14 @@
 namespace forms::win32 {
 namespace {
 
-// The program's file name without directory or extension. A path has at
-// most 32767 characters, long ones included.
-std::string ModuleBaseName() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  const std::size_t slash = path.find_last_of(L"\\/");
-  std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of(L'.');
-  if (dot != std::wstring::npos && dot > 0) {
-    name.resize(dot);
-  }
-  return ToUtf8(name);
+// The program's icon, its resource "MAINICON" where it carries one, at the
+// size of two system metrics. Shared icons belong to the system, which frees
+// them with the module.
+HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                       GetSystemMetrics(widthMetric),
+                                       GetSystemMetrics(heightMetric), LR_SHARED));
 }
-
-// The window class of forms, for as long as the application lives. Its icon
-// is the program's resource "MAINICON", where it carries one.
-class FormWindowClass {
- public:
-  FormWindowClass() : instance_(GetModuleHandleW(nullptr)) {
-    WNDCLASSEXW description{};
-    description.cbSize = sizeof description;
-    description.style = CS_DBLCLKS;
-    description.lpfnWndProc = &FormWindowProc;
-    description.hInstance = instance_;
-    description.hIcon = LoadIcon(SM_CXICON, SM_CYICON);
-    description.hIconSm = LoadIcon(SM_CXSMICON, SM_CYSMICON);
-    description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // The window paints its own background in the form's colour.
-    description.hbrBackground = nullptr;
-    description.lpszClassName = kFormWindowClass;
-    if (RegisterClassExW(&description) == 0) {
-      throw std::runtime_error("Windows could not register the forms' window class");
-    }
-  }
-
-  FormWindowClass(const FormWindowClass&) = delete;
-  FormWindowClass& operator=(const FormWindowClass&) = delete;
-  ~FormWindowClass() { UnregisterClassW(kFormWindowClass, instance_); }
-
- private:
-  [[nodiscard]] HICON LoadIcon(int widthMetric, int heightMetric) const {
-    // Shared icons belong to the system, which frees them with the module.
-    return static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
-                                         GetSystemMetrics(widthMetric),
-                                         GetSystemMetrics(heightMetric), LR_SHARED));
-  }
-
-  HINSTANCE instance_;
-};
 
 // `utf8` in UTF-16, cut short where it does not fit. Each byte of UTF-8
 // makes at most one UTF-16 unit, so as many bytes as the buffer has room
@@ -78,28 +37,55 @@ void WideInto(const char* utf8, wchar_t (&buffer)[Size]) noexcept {
 
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
-  ApplicationPeer() {
+  ApplicationPeer() : instance_(GetModuleHandleW(nullptr)) {
     // Loads the common controls the manifest asks for, so that buttons
     // follow the system's visual style.
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
+    // The window class of forms, for as long as the application lives.
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof formClass;
+    formClass.style = CS_DBLCLKS;
+    formClass.lpfnWndProc = &FormWindowProc;
+    formClass.hInstance = instance_;
+    formClass.hIcon = ProgramIcon(instance_, SM_CXICON, SM_CYICON);
+    formClass.hIconSm = ProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The window paints its own background in the form's colour.
+    formClass.hbrBackground = nullptr;
+    formClass.lpszClassName = kFormWindowClass;
+    if (RegisterClassExW(&formClass) == 0) {
+      throw std::runtime_error("Windows could not register the forms' window class");
+    }
   }
 
-  [[nodiscard]] std::string ProgramName() const override { return ModuleBaseName(); }
+  ~ApplicationPeer() override { UnregisterClassW(kFormWindowClass, instance_); }
+
+  [[nodiscard]] std::string ProgramName() const override {
+    // A path has at most 32767 characters, long ones included.
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) {
+      name.resize(dot);
+    }
+    return ToUtf8(name);
+  }
 
   [[nodiscard]] std::string LoadTextResource(std::string_view name) const override {
-    const HMODULE module = GetModuleHandleW(nullptr);
     const std::wstring wideName = ToWide(name);
-    HRSRC found = FindResourceW(module, wideName.c_str(), RT_RCDATA);
-    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    HRSRC found = FindResourceW(instance_, wideName.c_str(), RT_RCDATA);
+    HGLOBAL loaded = found != nullptr ? LoadResource(instance_, found) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) {
       throw std::runtime_error("the program carries no resource '" + std::string(name) + "'");
     }
     // Resources stay mapped with the module: nothing to release.
-    return {static_cast<const char*>(data), SizeofResource(module, found)};
+    return {static_cast<const char*>(data), SizeofResource(instance_, found)};
   }
 
   std::unique_ptr<forms::detail::FormPeer> CreateForm(TForm& form) override {
@@ -148,7 +134,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
   }
 
  private:
-  FormWindowClass formClass_;
+  HINSTANCE instance_;
   int loopDepth_ = 0;
 };
 

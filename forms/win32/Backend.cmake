@@ -8,9 +8,9 @@ target_compile_definitions(optimization_forms PRIVATE
   WINVER=0x0601 _WIN32_WINNT=0x0601)
 target_link_libraries(optimization_forms PRIVATE user32 gdi32 comctl32)
 # Beside the peers that every back end has: the form's window and its
-# message switch, and the registry of its child windows.
+# message switch, and the controls' child windows.
 target_sources(optimization_forms PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/win32/ChildRegistry.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/win32/ChildWindow.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/win32/Dpi.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/win32/FormWindow.cpp)
 

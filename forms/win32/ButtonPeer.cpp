@@ -2,9 +2,9 @@
 #include <string>
 
 #include "Backend.h"
+#include "ChildWindow.h"
 #include "Dpi.h"
 #include "EventDelivery.h"
-#include "FormWindow.h"
 #include "Graphics.h"
 #include "Keys.h"
 #include "Unicode.h"
@@ -17,24 +17,12 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTO
 
 // A real BUTTON control. It clicks on Space by itself; outside a dialog it
 // ignores Enter, which a focused button of a form answers as well, so the
-// button is subclassed to turn Enter into the same notification a click
-// sends. Mouse, Space and Enter thus all arrive as BN_CLICKED, and from
-// there go to Click().
+// button takes Enter as the notification a click sends: mouse, Space and
+// Enter all arrive as BN_CLICKED, and from there go to Click().
 class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl {
  public:
   ButtonPeer(TButton& button, FormWindow& form)
-      : button_(button), window_(form, L"BUTTON", kButtonStyle, *this) {
-    SetWindowLongPtrW(window_.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    originalProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonPeer::Proc)));
-  }
-
-  ~ButtonPeer() override {
-    // The window outlives this object by a few messages while it is
-    // destroyed; those go to the button's own procedure.
-    SetWindowLongPtrW(window_.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
-    SetWindowLongPtrW(window_.Handle(), GWLP_USERDATA, 0);
-  }
+      : button_(button), window_(form, L"BUTTON", kButtonStyle, *this) {}
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
 
@@ -61,13 +49,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
 
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
-  // The click itself is dispatched by the form; failures are guarded as in
-  // the form's own window procedure.
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return forms::detail::GuardedDelivery([&] { return Handle(window, message, wParam, lParam); },
-                                          LRESULT{0});
-  }
-
   // Whether a key that went down presses the button. Alt held sends
   // WM_SYSKEYDOWN instead.
   static bool PressesTheButton(WPARAM key) {
@@ -88,10 +69,7 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     return (SendMessageW(GetParent(window), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
   }
 
-  static LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Set before the procedure is, cleared after it is taken back.
-    const auto* self =
-        reinterpret_cast<const ButtonPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     // As in a dialog, the focus is drawn once the keyboard is used: the
     // button is told it has the focus only then.
     if (ShowsTheFocus(message, wParam)) {
@@ -101,23 +79,20 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
       return 0;
     }
     if (message == WM_UPDATEUISTATE && !FocusHidden(window) && GetFocus() == window) {
-      CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
-      return CallWindowProcW(self->originalProc_, window, WM_SETFOCUS, 0, 0);
+      DefSubclassProc(window, message, wParam, lParam);
+      return DefSubclassProc(window, WM_SETFOCUS, 0, 0);
     }
     if (message == WM_KEYDOWN && PressesTheButton(wParam)) {
-      SendMessageW(GetParent(window), WM_COMMAND,
-                   MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(window)), BN_CLICKED),
-                   reinterpret_cast<LPARAM>(window));
+      Command(BN_CLICKED);
       return 0;
     }
-    return CallWindowProcW(self->originalProc_, window, message, wParam, lParam);
+    return DefSubclassProc(window, message, wParam, lParam);
   }
 
   TButton& button_;
   // The font outlives the window that draws with it.
   ControlFont font_;
   ChildWindow window_;
-  WNDPROC originalProc_ = nullptr;
 };
 
 }  // namespace

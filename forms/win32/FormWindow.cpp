@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
+#include "ChildWindow.h"
 #include "Contrast.h"
 #include "EventDelivery.h"
 #include "Focus.h"
@@ -89,7 +91,7 @@ void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
   ApplyBar(TScrollAxis::Vertical, model.Axis(TScrollAxis::Vertical));
   logicalScroll_ = {model.Axis(TScrollAxis::Horizontal).Position,
                     model.Axis(TScrollAxis::Vertical).Position};
-  children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
+  PlaceChildren();
 }
 
 POINT FormWindow::DeviceScroll() const {
@@ -123,30 +125,13 @@ void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisStat
   }
 }
 
-HWND FormWindow::CreateChild(const wchar_t* className, DWORD style, ChildControl& control) {
-  const int id = nextChildId_++;
-  HWND child = CreateWindowExW(0, className, L"", style, 0, 0, 0, 0, handle_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               GetModuleHandleW(nullptr), nullptr);
-  if (child == nullptr) {
-    throw std::runtime_error("Windows could not create a control");
+void FormWindow::PlaceChildren() {
+  for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ChildWindow* control = ChildWindow::Find(handle_, child)) {
+      control->Place();
+    }
   }
-  try {
-    children_.Register(child, control);
-  } catch (...) {
-    DestroyWindow(child);
-    throw;
-  }
-  return child;
-}
-
-void FormWindow::DestroyChild(HWND child) noexcept {
-  children_.Unregister(child);
-  DestroyWindow(child);
-}
-
-void FormWindow::PlaceChild(HWND child, const TRect& bounds) {
-  children_.Place(child, bounds, scale_, DeviceScroll(), ClientRect());
 }
 
 void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
@@ -161,7 +146,7 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
+  PlaceChildren();
   forms::detail::DispatchEvent(&form_, [this] {
     core_.DensityChanged();
     core_.ClientResized();
@@ -186,12 +171,33 @@ void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT forwarded = 0;
-  if (children_.Forward(message, wParam, lParam, brush_.Handle(), brush_.Color(),
-                        brush_.TextColor(), forwarded)) {
-    return forwarded;
-  }
   switch (message) {
+    case WM_COMMAND:
+      // Menus and accelerators send no window; the form has neither.
+      if (lParam != 0) {
+        ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_COMMAND")
+            .Control()
+            .Command(HIWORD(wParam));
+      }
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      ChildWindow::Of(handle_, item->hwndItem, "WM_DRAWITEM").Control().Draw(*item);
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC: {
+      const ChildControl& control =
+          ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC").Control();
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      // The control's own colour while it reads well on the form,
+      // otherwise the scheme's text colour for the form's surface.
+      SetTextColor(
+          dc, static_cast<COLORREF>(forms::detail::ReadableTextColor(
+                  static_cast<TColor>(control.TextColor()), static_cast<TColor>(brush_.Color()),
+                  static_cast<TColor>(brush_.TextColor()))));
+      SetBkColor(dc, brush_.Color());
+      return reinterpret_cast<LRESULT>(brush_.Handle());
+    }
     case WM_CLOSE:
       // Close box, system menu and Alt+F4 all end here.
       forms::detail::DispatchEvent(&form_, [this] { form_.Close(); });
@@ -243,7 +249,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           // window's empty client area; and the window may keep a focus of
           // its own from before.
           minimized_ = false;
-          children_.PlaceAll(scale_, DeviceScroll(), ClientRect());
+          PlaceChildren();
           FocusFollows(forms::detail::TFocusCause::Restored);
         }
       } else {
@@ -293,41 +299,24 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FormWindow::Scroll(TScrollAxis axis, WORD request) {
-  const auto step = [&](TScrollStep kind) {
-    forms::detail::DispatchEvent(&form_, [&] { core_.ScrollStep(axis, kind); });
-  };
-  switch (request) {
-    case SB_LINEUP:
-      step(TScrollStep::LineBack);
-      break;
-    case SB_LINEDOWN:
-      step(TScrollStep::LineForward);
-      break;
-    case SB_PAGEUP:
-      step(TScrollStep::PageBack);
-      break;
-    case SB_PAGEDOWN:
-      step(TScrollStep::PageForward);
-      break;
-    case SB_TOP:
-      step(TScrollStep::Start);
-      break;
-    case SB_BOTTOM:
-      step(TScrollStep::End);
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      // The message's own position has 16 bits; the bar knows all 32.
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(handle_, NativeBar(axis), &info);
-      forms::detail::DispatchEvent(&form_,
-                                   [&] { core_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
-      break;
+  if (request == SB_THUMBTRACK || request == SB_THUMBPOSITION) {
+    // The message's own position has 16 bits; the bar knows all 32.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(handle_, NativeBar(axis), &info);
+    forms::detail::DispatchEvent(&form_,
+                                 [&] { core_.ScrollTo(axis, scale_.ToLogical(info.nTrackPos)); });
+    return;
+  }
+  static constexpr std::pair<WORD, TScrollStep> kSteps[] = {
+      {SB_LINEUP, TScrollStep::LineBack}, {SB_LINEDOWN, TScrollStep::LineForward},
+      {SB_PAGEUP, TScrollStep::PageBack}, {SB_PAGEDOWN, TScrollStep::PageForward},
+      {SB_TOP, TScrollStep::Start},       {SB_BOTTOM, TScrollStep::End}};
+  for (const auto& [native, step] : kSteps) {
+    if (request == native) {
+      forms::detail::DispatchEvent(&form_, [&] { core_.ScrollStep(axis, step); });
     }
-    default:
-      break;
   }
 }
 

@@ -8,8 +8,6 @@
 
 #include <array>
 
-#include "ChildControl.h"
-#include "ChildRegistry.h"
 #include "Dpi.h"
 #include "Focus.h"
 #include "FormCore.h"
@@ -59,17 +57,11 @@ class FormWindow final {
   // Shows the bars the model says and places the controls at its positions.
   void ApplyScroll(const forms::detail::TScrollModel& model);
 
-  // Creates a child window and registers it for placement and for the
-  // notifications it sends.
-  [[nodiscard]] HWND CreateChild(const wchar_t* className, DWORD style, ChildControl& control);
-  void DestroyChild(HWND child) noexcept;
-  // Places `child` at `bounds` in the scrollable area: on the window, that
-  // is the bounds less the scroll position. Windows keeps window sizes and
-  // positions to 16 bits, so a child that reaches far past the window is
-  // clipped to what is visible of it.
-  void PlaceChild(HWND child, const forms::detail::TRect& bounds);
   // How the form's logical pixels map to its screen's device pixels.
   [[nodiscard]] const DpiScale& Scale() const { return scale_; }
+  [[nodiscard]] RECT ClientRect() const;
+  // The scroll position in device pixels, as the controls' windows stand.
+  [[nodiscard]] POINT DeviceScroll() const;
 
   // For the window procedure.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,9 +77,9 @@ class FormWindow final {
     bool Known = false;
   };
 
-  [[nodiscard]] RECT ClientRect() const;
-  // The scroll position in device pixels, as the controls' windows stand.
-  [[nodiscard]] POINT DeviceScroll() const;
+  // Places every control's window again, after a scroll, a resize or a
+  // change of density.
+  void PlaceChildren();
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
   // The system's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED).
   void ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam);
@@ -99,8 +91,6 @@ class FormWindow final {
   forms::detail::TFormCore& core_;
   HWND handle_ = nullptr;
   FormBrush brush_;
-  ChildRegistry children_;
-  int nextChildId_ = 1;
   std::array<AppliedBar, 2> applied_{};
   DpiScale scale_;
   // The scroll position, logical as the form's model has it.
@@ -110,24 +100,6 @@ class FormWindow final {
   // The window's UI state (WM_QUERYUISTATE): the keyboard's focus is not
   // drawn until the keyboard is used.
   WORD uiState_ = UISF_HIDEFOCUS;
-};
-
-// A native control window on a form, destroyed with its owner.
-class ChildWindow {
- public:
-  ChildWindow(FormWindow& form, const wchar_t* className, DWORD style, ChildControl& control)
-      : form_(form), handle_(form.CreateChild(className, style, control)) {}
-  ChildWindow(const ChildWindow&) = delete;
-  ChildWindow& operator=(const ChildWindow&) = delete;
-  ~ChildWindow() { form_.DestroyChild(handle_); }
-
-  [[nodiscard]] HWND Handle() const { return handle_; }
-  [[nodiscard]] const DpiScale& Scale() const { return form_.Scale(); }
-  void SetBounds(const forms::detail::TRect& bounds) { form_.PlaceChild(handle_, bounds); }
-
- private:
-  FormWindow& form_;
-  HWND handle_;
 };
 
 }  // namespace forms::win32

@@ -24,10 +24,7 @@ UniqueFont CreateNativeFont(const TFont& font) {
   description.lfItalic = font.Style.Italic ? TRUE : FALSE;
   description.lfUnderline = font.Style.Underline ? TRUE : FALSE;
   description.lfCharSet = font.Charset;
-  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  description.lfQuality = DEFAULT_QUALITY;
-  description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  // Precision, quality, pitch and family: GDI's defaults, all 0.
   const std::wstring name = ToWide(font.Name);
   // A face name longer than GDI keeps would match some other face anyway.
   const std::size_t kept = std::min(name.size(), std::size(description.lfFaceName) - 1);

@@ -1,13 +1,9 @@
-#include "Unicode.h"  // windows.h, which commctrl.h needs first
-
-#include <commctrl.h>
-
 #include <algorithm>
 #include <optional>
 
 #include "Backend.h"
+#include "ChildWindow.h"
 #include "Dpi.h"
-#include "FormWindow.h"
 #include "Graphics.h"
 #include "GrowingLine.h"
 #include "MeasuringContext.h"
@@ -22,18 +18,13 @@ namespace {
 // may lie far outside a window that the form clipped to the visible part
 // of a long label. '&' shows as it stands.
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX;
-constexpr UINT_PTR kSubclassId = 1;
 
 class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
  public:
-  explicit LabelPeer(FormWindow& form) : window_(form, L"STATIC", kLabelStyle, *this) {
+  explicit LabelPeer(FormWindow& form)
+      : window_(form, L"STATIC", kLabelStyle, *this, ChildWindow::Clipping::ToClient) {
     UseMeasuringFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    if (SetWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId, 0) == FALSE) {
-      throw std::runtime_error("Windows could not take the label's messages");
-    }
   }
-
-  ~LabelPeer() override { RemoveWindowSubclass(window_.Handle(), &LabelPeer::Proc, kSubclassId); }
 
   void SetBounds(const forms::detail::TRect& bounds) override { window_.SetBounds(bounds); }
 
@@ -67,7 +58,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     if (repaint.What == Extent::Whole) {
       InvalidateRect(window_.Handle(), nullptr, TRUE);
     } else if (repaint.What == Extent::Span) {
-      RECT area{origin_.x + repaint.From, 0, origin_.x + repaint.To, origin_.y + lineHeight_};
+      const POINT origin = window_.Origin();
+      RECT area{origin.x + repaint.From, 0, origin.x + repaint.To, origin.y + lineHeight_};
       InvalidateRect(window_.Handle(), &area, TRUE);
     }
     // Measured in device pixels, told in logical ones.
@@ -78,8 +70,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
  private:
   // Windows stores the text; the static control's own handling would also
   // paint the whole label at once, where a measure paints only what grew.
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_SETTEXT) {
       return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -96,17 +87,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
   }
 
-  void Command(WORD /*notification*/) override {}
   [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
-
-  [[nodiscard]] bool ClipsToClient() const noexcept override { return true; }
-
-  void Placed(POINT origin) noexcept override {
-    if (origin.x != origin_.x || origin.y != origin_.y) {
-      origin_ = origin;
-      InvalidateRect(window_.Handle(), nullptr, TRUE);
-    }
-  }
 
   void Draw(const DRAWITEMSTRUCT& item) override {
     // The form answers with its background brush and sets the text and
@@ -119,15 +100,16 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     // Only the runs that show are drawn: a long label's text reaches far
     // past the window.
+    const POINT origin = window_.Origin();
     RECT area = item.rcItem;
     RECT clip{};
     if (GetClipBox(item.hDC, &clip) != ERROR && IntersectRect(&clip, &clip, &area) != FALSE) {
       area = clip;
     }
     line_.ForEachShowing(
-        area.left - origin_.x, area.right - origin_.x, [&](std::wstring_view piece, double x) {
-          ExtTextOutW(item.hDC, origin_.x + static_cast<int>(x), origin_.y, ETO_CLIPPED,
-                      &item.rcItem, piece.data(), static_cast<UINT>(piece.size()), nullptr);
+        area.left - origin.x, area.right - origin.x, [&](std::wstring_view piece, double x) {
+          ExtTextOutW(item.hDC, origin.x + static_cast<int>(x), origin.y, ETO_CLIPPED, &item.rcItem,
+                      piece.data(), static_cast<UINT>(piece.size()), nullptr);
         });
     SetBkMode(item.hDC, mode);
     SelectObject(item.hDC, previous);
@@ -154,7 +136,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   std::optional<MeasuringContext> context_;
   int lineHeight_ = 0;
   forms::detail::GrowingLine<wchar_t> line_;
-  POINT origin_{};
   ChildWindow window_;
 };
 

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingLayout, ::testing::Bool(),
                          });
 
 // A caption that grows at its end hands the widget only what it gained, as
-// long as that starts a character of its own; any other change, the whole.
+// long as an ASCII character ends the old caption and starts what it
+// gained; any other change, the whole.
 struct CaptionChangeCase {
   const char* name;
   const char* before;
@@ -178,8 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CaptionChange,
     ::testing::Values(
         CaptionChangeCase{"DigitsAfterCyrillic", "Всего:", "Всего:70", "append 70"},
-        CaptionChangeCase{"AfterAThreeByteCharacter", "x \u2248", "x \u22481", "append 1"},
-        CaptionChangeCase{"AfterAFourByteCharacter", "\U0001F600", "\U0001F600!", "append !"},
+        CaptionChangeCase{"AfterAThreeByteCharacter", "x \u2248", "x \u22481", "set x \u22481"},
+        CaptionChangeCase{"AfterAFourByteCharacter", "\U0001F600", "\U0001F600!",
+                          "set \U0001F600!"},
+        CaptionChangeCase{"ToAnEmptyCaption", "", "70", "append 70"},
+        CaptionChangeCase{"CyrillicAfterAscii", "x", "x\u0416", "set x\u0416"},
         CaptionChangeCase{"AnAsciiLine", "20", "2020", "append 20"},
         // A caption that ends inside a character: what follows completes it.
         CaptionChangeCase{"CompletingACharacter", "a\xD0", "a\xD0\x92", "set a\xD0\x92"},

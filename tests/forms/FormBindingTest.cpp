@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "unknown character set"},
         BindingCase{
             "UnknownFontStyle", 17, "    Font.Style = [fsWavy]", {17, 18}, "unknown font style"},
+        BindingCase{"FontStyleTwice",
+                    17,
+                    "    Font.Style = [fsUnderline, fsItalic, fsUnderline]",
+                    {17, 18},
+                    "'fsUnderline' is given twice"},
         BindingCase{"NotABoolean", 18, "    ParentFont = Yes", {18, 18}, "True or False"},
         BindingCase{"StringForANumber", 12, "    Left = \"10\"", {12, 12}, "expected a number"},
         BindingCase{"NegativeWidth", 23, "    Width = -1", {23, 13}, "-1 lies outside 0..32767"},
@@ -210,26 +215,49 @@ TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {
   }
 }
 
-// kTestFormDescription read unscaled, with line `line` replaced: sizes as
-// designed whatever this machine's fonts measure.
-std::unique_ptr<TTestForm> ReadUnscaledWith(int line, std::string_view replacement) {
+// Scaling follows the height of a line of text in the form's font against
+// the height stored with the form. The stored height is set to a multiple of
+// the height this machine's fonts measure, so that the ratio, and with it
+// every scaled number, is known whatever the fonts.
+std::unique_ptr<TTestForm> ReadScaled(int textHeight, std::string_view buttonLeft = "    Left = 16",
+                                      std::string_view buttonTop = "    Top = 16") {
+  std::string text = TestFormDescriptionWith(10, "  TextHeight = " + std::to_string(textHeight));
+  text.replace(text.find("    Left = 16"), 13, buttonLeft);
+  text.replace(text.find("    Top = 16"), 12, buttonTop);
+  auto form = std::make_unique<TTestForm>();
+  form->Read(text);
+  return form;
+}
+
+// The height of a line of text in the test form's font, as the form
+// measures it: stored as 1000, a button at 1000 moves to it.
+int MeasuredTextHeight() {
+  const int height = ReadScaled(1000, "    Left = 1000")->btn->Left();
+  EXPECT_GT(height, 0);
+  return height;
+}
+
+// kTestFormDescription with line `line` replaced, stored with the line
+// height this machine's fonts measure: sizes as designed.
+std::unique_ptr<TTestForm> ReadAtDesignedSizeWith(int line, std::string_view replacement) {
   std::string text = TestFormDescriptionWith(line, replacement);
-  text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = False\n");
+  text.replace(text.find("  TextHeight = 13"), 17,
+               "  TextHeight = " + std::to_string(MeasuredTextHeight()));
   auto form = std::make_unique<TTestForm>();
   form->Read(text);
   return form;
 }
 
 TEST(FormReading, ALabelWithoutAutoSizeKeepsItsDesignedSize) {
-  const auto fixed =
-      ReadUnscaledWith(13, "    Top = 60\n    AutoSize = False\n    Width = 7\n    Height = 9");
+  const auto fixed = ReadAtDesignedSizeWith(
+      13, "    Top = 60\n    AutoSize = False\n    Width = 7\n    Height = 9");
   EXPECT_EQ(fixed->lbl->Width(), 7);
   EXPECT_EQ(fixed->lbl->Height(), 9);
   fixed->lbl->SetCaption("a much longer caption than before");
   EXPECT_EQ(fixed->lbl->Width(), 7) << "nor does a new caption resize it";
   EXPECT_EQ(fixed->lbl->Height(), 9);
 
-  const auto fitted = ReadUnscaledWith(13, "    Top = 60\n    Width = 7\n    Height = 9");
+  const auto fitted = ReadAtDesignedSizeWith(13, "    Top = 60\n    Width = 7\n    Height = 9");
   EXPECT_GT(fitted->lbl->Width(), 7) << "by default a label fits its caption";
   EXPECT_GT(fitted->lbl->Height(), 9);
 }
@@ -288,30 +316,6 @@ TEST(FormReading, TheActiveControlIsTheButtonFirstInTabOrder) {
   EXPECT_EQ(form.ActiveControl(), form.second);
 }
 
-// Scaling follows the height of a line of text in the form's font against
-// the height stored with the form. The stored height is set to a multiple of
-// the height this machine's fonts measure, so that the ratio, and with it
-// every scaled number, is known whatever the fonts.
-std::unique_ptr<TTestForm> ReadScaled(int textHeight, std::string_view scaled,
-                                      std::string_view buttonLeft = "    Left = 16",
-                                      std::string_view buttonTop = "    Top = 16") {
-  std::string text = TestFormDescriptionWith(10, "  TextHeight = " + std::to_string(textHeight));
-  text.replace(text.find("    Left = 16"), 13, buttonLeft);
-  text.replace(text.find("    Top = 16"), 12, buttonTop);
-  text.replace(text.find("  PixelsPerInch"), 0, "  Scaled = " + std::string(scaled) + "\n");
-  auto form = std::make_unique<TTestForm>();
-  form->Read(text);
-  return form;
-}
-
-// The height of a line of text in the test form's font, as the form
-// measures it: stored as 1000, a button at 1000 moves to it.
-int MeasuredTextHeight() {
-  const int height = ReadScaled(1000, "True", "    Left = 1000")->btn->Left();
-  EXPECT_GT(height, 0);
-  return height;
-}
-
 // The button at 17, 15, sized 137 x 41: its edges at 17 and 154 across, 15
 // and 56 down. Edges, not sizes, are scaled, each rounded to the nearest
 // pixel, halves away from zero, so that neighbours that touched still touch.
@@ -335,8 +339,8 @@ class FormScalingTable : public ::testing::TestWithParam<ScalingCase> {};
 
 TEST_P(FormScalingTable, ScalesEdgesAndOwnFontsByTheRatioOfLineHeights) {
   const ScalingCase& c = GetParam();
-  const auto form = ReadScaled(MeasuredTextHeight() * c.storedPerMeasured, "True", "    Left = 17",
-                               "    Top = 15");
+  const auto form =
+      ReadScaled(MeasuredTextHeight() * c.storedPerMeasured, "    Left = 17", "    Top = 15");
   const TButton& button = *form->btn;
   EXPECT_EQ(button.Left(), c.button.Left);
   EXPECT_EQ(button.Top(), c.button.Top);
@@ -363,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormScalingTable,
 
 TEST(FormScaling, TheLabelFitsItsScaledFont) {
   const int measured = MeasuredTextHeight();
-  const auto designed = ReadScaled(measured, "True");
-  const auto halved = ReadScaled(measured * 2, "True");
+  const auto designed = ReadScaled(measured);
+  const auto halved = ReadScaled(measured * 2);
   EXPECT_LT(halved->lbl->Width(), designed->lbl->Width());
   EXPECT_LT(halved->lbl->Height(), designed->lbl->Height());
 }
@@ -411,15 +415,6 @@ TEST(FormScaling, AFormDesignedAtAnotherDensityFollowsThisScreen) {
   EXPECT_LT(halfDensity->lbl->Font().Height, designed->lbl->Font().Height * 3 / 2)
       << "a control's own font grows too (heights are negative: character heights)";
   EXPECT_EQ(halfDensity->Width(), designed->Width()) << "the window's outer size is not scaled";
-}
-
-TEST(FormScaling, AnUnscaledFormKeepsItsDesign) {
-  const auto form = ReadScaled(MeasuredTextHeight() * 2, "False");
-  EXPECT_EQ(form->btn->Left(), 16);
-  EXPECT_EQ(form->btn->Top(), 16);
-  EXPECT_EQ(form->btn->Width(), 137);
-  EXPECT_EQ(form->btn->Height(), 41);
-  EXPECT_EQ(form->btn->Font().Height, -11);
 }
 
 }  // namespace

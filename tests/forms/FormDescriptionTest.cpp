@@ -48,6 +48,13 @@ TEST(ParseFormDescription, ColumnsCountCharactersNotBytes) {
   }
 }
 
+TEST(ParseFormDescription, ReadsEveryLengthOfUtf8Sequence) {
+  const std::string caption = "a\xD0\x91\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF";
+  const TObjectDescription root =
+      ParseFormDescription("object F: T\n  Caption = \"" + caption + "\"\nend", "TEST");
+  EXPECT_EQ(root.Properties[0].Value.AsString(), caption);
+}
+
 TEST(PropertyValue, RefusesAValueOfAnotherKind) {
   const TObjectDescription root =
       ParseFormDescription("object F: T\n  A = 1\n  B = Maybe\nend", "TEST");
@@ -100,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "control characters"},
         BrokenCase{"InvalidUtf8", "object F: T\n  Caption = \"\xD0\"\nend", {2, 14}, "UTF-8"},
         BrokenCase{"OverlongUtf8", "object F: T\n  Caption = \"\xC0\xAF\"\nend", {2, 14}, "UTF-8"},
+        BrokenCase{"OverlongUtf8OfThreeBytes",
+                   "object F: T\n  Caption = \"\xE0\x80\xAF\"\nend",
+                   {2, 14},
+                   "UTF-8"},
+        BrokenCase{
+            "Utf8Surrogate", "object F: T\n  Caption = \"\xED\xA0\x80\"\nend", {2, 14}, "UTF-8"},
+        BrokenCase{"Utf8PastTheLastCodePoint",
+                   "object F: T\n  Caption = \"\xF4\x90\x80\x80\"\nend",
+                   {2, 14},
+                   "UTF-8"},
+        BrokenCase{
+            "Utf8CutShort", "object F: T\n  Caption = \"\xF0\x9F\x98\"\nend", {2, 14}, "UTF-8"},
         BrokenCase{"NumberTooLarge", "object F: T\n  Left = 2147483648\nend", {2, 10}, "32 bits"},
         BrokenCase{"LoneSign", "object F: T\n  Left = -\nend", {2, 10}, "sign"},
         BrokenCase{"NumberRunsIntoLetters", "object F: T\n  Left = 12px\nend", {2, 12}, "letters"},
@@ -114,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
-TEST(ParseFormDescription, RefusesNestingWithoutBound) {
+// A form holds controls, and a control nothing: however deep the nesting,
+// the first object inside a control is refused.
+TEST(ParseFormDescription, RefusesAnObjectInsideAControl) {
   std::string text;
   for (int i = 0; i < 100; ++i) {
     text += "object O" + std::to_string(i) + ": T\n";
@@ -126,7 +147,9 @@ TEST(ParseFormDescription, RefusesNestingWithoutBound) {
     (void)ParseFormDescription(text, "TEST");
     FAIL() << "no error";
   } catch (const EFormDescriptionError& error) {
-    EXPECT_EQ(error.Position().Line, 65);
+    EXPECT_EQ(error.Position(), (TSourcePosition{3, 1}));
+    EXPECT_NE(error.Problem().find("cannot hold other components"), std::string::npos)
+        << error.what();
   }
 }
 

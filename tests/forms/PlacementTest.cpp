@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -124,11 +123,11 @@ const PlacementCase kCases[] = {
      {1061, 171, 186, 271},
      {{1100, 0, 0, 1080}, {0, 0, 1024, 768}},
      {838, 171, 186, 271}},
-    {"far edges past the int range",
-     {INT_MAX - 10, INT_MAX - 10, 186, 271},
+    {"at the greatest coordinate",
+     {32767, 32767, 186, 271},
      {{0, 0, 1024, 768}},
      {838, 497, 186, 271}},
-    {"at the lowest int", {INT_MIN, INT_MIN, 186, 271}, {{0, 0, 1024, 768}}, {0, 0, 186, 271}},
+    {"at the least coordinate", {-32768, -32768, 186, 271}, {{0, 0, 1024, 768}}, {0, 0, 186, 271}},
 };
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};

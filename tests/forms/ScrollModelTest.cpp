@@ -142,22 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"End", 0, TScrollStep::End, 830}),
     [](const ::testing::TestParamInfo<StepCase>& param) { return std::string(param.param.Name); });
 
-TEST(ScrollModel, TheWheelScrollsLinesPerNotchAndStopsAtTheEnds) {
-  TScrollModel model;
-  model.Update({100, 1000}, kClient, kBar);
-  EXPECT_EQ(model.WheelAxis(false), TScrollAxis::Vertical);
-  EXPECT_EQ(model.WheelAxis(true), TScrollAxis::Horizontal);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, 120, 3), 3 * TScrollModel::kLineStep);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, -120, 3), 0);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, 120 * 1000, 3), 768);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Vertical, INT_MAX, 100), 768);
-
-  TScrollModel wideOnly;
-  wideOnly.Update({1000, 100}, kClient, kBar);
-  EXPECT_EQ(wideOnly.WheelAxis(false), TScrollAxis::Horizontal)
-      << "with only a horizontal bar the wheel scrolls sideways";
-}
-
 TEST(ScrollModel, StepsNearTheEndOfTheIntRangeDoNotOverflow) {
   TScrollModel model;
   model.Update({INT_MAX, 100}, kClient, kBar);
@@ -165,8 +149,8 @@ TEST(ScrollModel, StepsNearTheEndOfTheIntRangeDoNotOverflow) {
   const int end = model.Axis(TScrollAxis::Horizontal).MaxPosition();
   EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, TScrollStep::PageForward), end);
   EXPECT_EQ(model.PositionAfter(TScrollAxis::Horizontal, TScrollStep::LineForward), end);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Horizontal, INT_MAX, 100), end);
-  EXPECT_EQ(model.PositionAfterWheel(TScrollAxis::Horizontal, INT_MIN, 100), 0);
+  EXPECT_EQ(model.AfterWheel({INT_MIN, 0, true}, 100)->Position, end);
+  EXPECT_EQ(model.AfterWheel({INT_MAX, 0, true}, 100)->Position, 0);
 }
 
 // Both bars show: the horizontal one reaches 846, the vertical one 4785.
@@ -215,6 +199,9 @@ const WheelCase kCases[] = {
     {"NegativeLinesStayPut", kBoth, {-120, 0, false}, -3, Move{V, kStart}},
     {"StopsAtTheEnd", kBoth, {-120 * 1000, 0, false}, 3, Move{V, 4785}},
     {"StopsAtTheStart", kBoth, {120 * 1000, 0, false}, 3, Move{V, 0}},
+    {"TheLargestTurnAwayStopsAtTheStart", kBoth, {INT_MAX, 0, false}, 100, Move{V, 0}},
+    {"TheLargestTurnTowardsTheUserStopsAtTheEnd", kBoth, {INT_MIN, 0, false}, 100, Move{V, 4785}},
+    {"TheLargestTiltRightStopsAtTheEnd", kBoth, {0, INT_MIN, false}, 100, Move{H, 846}},
     {"OnlyAHorizontalBarTakesTheWheel", {1000, 100}, {-120, 0, false}, 3, Move{H, 224}},
     {"SidewaysWithOnlyAVerticalBarDoesNothing", {100, 5000}, {0, -120, false}, 3, std::nullopt},
     {"NoBarsDoNothing", {100, 100}, {-120, 0, false}, 3, std::nullopt},

@@ -122,10 +122,6 @@ const ControlRectCase kControlRectCases[] = {
     {"odd near edges at 1.5: sizes from the edges", 144, {17, 73, 85, 23}, {26, 110, 127, 34}},
     {"the neighbour to its right starts where it ends", 144, {102, 73, 10, 23}, {153, 110, 15, 34}},
     {"odd near edges at 1.25", 120, {17, 73, 85, 23}, {21, 91, 107, 29}},
-    {"a far edge at the end of the int range stays there",
-     192,
-     {-INT_MAX, 0, INT_MAX, 1},
-     {-INT_MAX, 0, INT_MAX, 2}},
 };
 
 class ToolkitScaleControlRect : public ::testing::TestWithParam<ControlRectCase> {};

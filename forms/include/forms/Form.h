@@ -116,7 +116,6 @@ class TForm : public TComponent {
   int height_ = 0;
   TColor color_ = clBtnFace;
   TFont font_;
-  bool scaled_ = true;
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool placed_ = false;

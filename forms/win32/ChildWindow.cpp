@@ -1,0 +1,106 @@
+#include "ChildWindow.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "EventDelivery.h"
+#include "FormWindow.h"
+
+namespace forms::win32 {
+
+namespace {
+
+// How far from the client area's origin a child window may reach before it
+// is clipped: well inside the 16 bits that window sizes and positions keep.
+constexpr LONG kNativeReach = 30000;
+constexpr UINT_PTR kSubclassId = 1;
+
+}  // namespace
+
+ChildWindow::ChildWindow(FormWindow& form, const wchar_t* className, DWORD style,
+                         ChildControl& control, Clipping clipping)
+    : form_(form),
+      control_(control),
+      clipping_(clipping),
+      handle_(CreateWindowExW(0, className, L"", style, 0, 0, 0, 0, form.Handle(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr)) {
+  if (handle_ == nullptr) {
+    throw std::runtime_error("Windows could not create a control");
+  }
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (SetWindowSubclass(handle_, &ChildWindow::Proc, kSubclassId,
+                        reinterpret_cast<DWORD_PTR>(this)) == FALSE) {
+    DestroyWindow(handle_);
+    throw std::runtime_error("Windows could not take a control's messages");
+  }
+}
+
+ChildWindow::~ChildWindow() {
+  // The window outlives this object by a few messages while it is
+  // destroyed; those go to its class alone.
+  RemoveWindowSubclass(handle_, &ChildWindow::Proc, kSubclassId);
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+  DestroyWindow(handle_);
+}
+
+ChildWindow* ChildWindow::Find(HWND form, HWND window) noexcept {
+  return GetParent(window) == form
+             ? reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+             : nullptr;
+}
+
+ChildWindow& ChildWindow::Of(HWND form, HWND window, const char* message) {
+  ChildWindow* child = Find(form, window);
+  if (child == nullptr) {
+    throw std::logic_error(std::string("the form got ") + message +
+                           " from a window that is none of its controls");
+  }
+  return *child;
+}
+
+const DpiScale& ChildWindow::Scale() const { return form_.Scale(); }
+
+void ChildWindow::SetBounds(const forms::detail::TRect& bounds) {
+  bounds_ = bounds;
+  Place();
+}
+
+void ChildWindow::Place() {
+  const RECT device = ToRECT(form_.Scale().ToToolkit(bounds_));
+  const POINT scroll = form_.DeviceScroll();
+  const RECT scrolled{device.left - scroll.x, device.top - scroll.y, device.right - scroll.x,
+                      device.bottom - scroll.y};
+  RECT native = scrolled;
+  if (clipping_ == Clipping::ToClient || std::min(scrolled.left, scrolled.top) < -kNativeReach ||
+      std::max(scrolled.right, scrolled.bottom) > kNativeReach) {
+    const RECT client = form_.ClientRect();
+    if (IntersectRect(&native, &scrolled, &client) == FALSE) {
+      native = {};  // out of sight altogether
+    }
+  }
+  const POINT origin{scrolled.left - native.left, scrolled.top - native.top};
+  if (origin.x != origin_.x || origin.y != origin_.y) {
+    origin_ = origin;
+    InvalidateRect(handle_, nullptr, TRUE);
+  }
+  // A press moves and widens only the labels that changed; the others are
+  // not asked to move to where they are.
+  if (known_ && EqualRect(&placed_, &native) != FALSE) {
+    return;
+  }
+  placed_ = native;
+  known_ = true;
+  SetWindowPos(handle_, nullptr, native.left, native.top, native.right - native.left,
+               native.bottom - native.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK ChildWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR /*id*/, DWORD_PTR data) {
+  // As in the form's own window procedure, no exception unwinds into Windows.
+  auto& self = *reinterpret_cast<ChildWindow*>(data);
+  return forms::detail::GuardedDelivery(
+      [&] { return self.control_.Handle(window, message, wParam, lParam); }, LRESULT{0});
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,88 @@
+#pragma once
+
+// The native controls on the form's client area: each one's window, where it
+// stands, and the notifications it sends its parent, handed back to it.
+
+#include "Unicode.h"  // windows.h, which commctrl.h needs first
+
+#include <commctrl.h>
+
+#include "Dpi.h"
+#include "Geometry.h"
+
+namespace forms::win32 {
+
+class FormWindow;
+
+// What the form asks of a control that sits on it.
+class ChildControl {
+ public:
+  // A WM_COMMAND notification the control sent its parent.
+  virtual void Command(WORD notification) { (void)notification; }
+  // Paints an owner-drawn control (WM_DRAWITEM).
+  virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
+  [[nodiscard]] virtual COLORREF TextColor() const = 0;
+  // Sees each message to the control's window before the window's class.
+  virtual LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+ protected:
+  ChildControl() = default;
+  ChildControl(const ChildControl&) = default;
+  ChildControl& operator=(const ChildControl&) = default;
+  ~ChildControl() = default;
+};
+
+// A native control window on a form, destroyed with its owner; its messages
+// go to its control first. It stands at the control's bounds in the
+// scrollable area: on the window, that is the bounds less the scroll
+// position. Windows keeps window sizes and positions to 16 bits, so a child
+// that reaches far past the window is clipped to what is visible of it.
+class ChildWindow {
+ public:
+  // ToClient: a control that draws itself from its origin and may be cut to
+  // the part of it that shows: its window then keeps its size while its text
+  // grows past the client area, and the press moves no window.
+  enum class Clipping { FarOnly, ToClient };
+
+  ChildWindow(FormWindow& form, const wchar_t* className, DWORD style, ChildControl& control,
+              Clipping clipping = Clipping::FarOnly);
+  ChildWindow(const ChildWindow&) = delete;
+  ChildWindow& operator=(const ChildWindow&) = delete;
+  ~ChildWindow();
+
+  // The control window `window` of the form `form`, or null where it is
+  // none of its controls (or is being destroyed).
+  [[nodiscard]] static ChildWindow* Find(HWND form, HWND window) noexcept;
+  // As Find; a window that is none of the form's controls is an error of the
+  // layer: std::logic_error, naming `message`, the message it sent.
+  [[nodiscard]] static ChildWindow& Of(HWND form, HWND window, const char* message);
+
+  [[nodiscard]] HWND Handle() const { return handle_; }
+  [[nodiscard]] ChildControl& Control() const { return control_; }
+  [[nodiscard]] const DpiScale& Scale() const;
+  // Where the control's top-left corner lies in its window: (0, 0), or left
+  // of and above it where the window is clipped to its visible part.
+  [[nodiscard]] POINT Origin() const { return origin_; }
+
+  void SetBounds(const forms::detail::TRect& bounds);
+  // Stands again where the bounds are at the form's scroll position, client
+  // area and density. A window is moved only when it is to stand elsewhere.
+  void Place();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR data);
+
+  FormWindow& form_;
+  ChildControl& control_;
+  const Clipping clipping_;
+  HWND handle_;
+  forms::detail::TRect bounds_{};
+  POINT origin_{};
+  RECT placed_{};  // where the native window stands now
+  bool known_ = false;
+};
+
+}  // namespace forms::win32
