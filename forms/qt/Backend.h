@@ -49,7 +49,7 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 [[nodiscard]] int LineHeight(const QFont& font);
 
 // Qt's pixels on a screen's device pixels: by the device pixel ratio,
-// rounded as Qt rounds, held in the int range.
+// rounded as Qt rounds.
 [[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
 // The length in Qt's pixels of a client area that, with a frame of
 // `frameDevice` device pixels around it, comes nearest to an outer length

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,16 +18,7 @@ namespace forms::qt {
 // The numbers here are those of a screen at the origin, where that is
 // exact; on a screen elsewhere they differ from its own by the shift of its
 // corner, a whole pixel wherever the corner's scaled position is one.
-int ToScreenDevicePixels(int toolkit, qreal ratio) {
-  const double scaled = toolkit * ratio;
-  if (scaled >= std::numeric_limits<int>::max()) {
-    return std::numeric_limits<int>::max();
-  }
-  if (scaled <= -std::numeric_limits<int>::max()) {
-    return -std::numeric_limits<int>::max();
-  }
-  return qRound(scaled);
-}
+int ToScreenDevicePixels(int toolkit, qreal ratio) { return qRound(toolkit * ratio); }
 
 namespace {
 
