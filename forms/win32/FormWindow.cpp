@@ -80,10 +80,14 @@ TSize FormWindow::ClientSizeWithoutBars() const {
   }
   const RECT client = ClientRect();
   const auto style = static_cast<DWORD>(GetWindowLongW(handle_, GWL_STYLE));
+  const TSize bars = DeviceBarThickness();
+  return scale_.ToLogical(TSize{client.right + ((style & WS_VSCROLL) != 0 ? bars.Width : 0),
+                                client.bottom + ((style & WS_HSCROLL) != 0 ? bars.Height : 0)});
+}
+
+TSize FormWindow::DeviceBarThickness() const {
   const int dpi = scale_.PixelsPerInch();
-  return scale_.ToLogical(
-      TSize{client.right + ((style & WS_VSCROLL) != 0 ? SystemMetricAt(SM_CXVSCROLL, dpi) : 0),
-            client.bottom + ((style & WS_HSCROLL) != 0 ? SystemMetricAt(SM_CYHSCROLL, dpi) : 0)});
+  return {SystemMetricAt(SM_CXVSCROLL, dpi), SystemMetricAt(SM_CYHSCROLL, dpi)};
 }
 
 void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {

@@ -1,20 +1,23 @@
 #pragma once
 
-// The form's top-level window and its message switch. Its client area is
-// the form's: the controls are its child windows, placed at their bounds
-// less the scroll position. What the user does to the window (closing,
-// resizing, scrolling) goes to the form; what the form's scroll model says
-// is drawn here.
+// The form's top-level window, which is its peer. Its client area is the
+// form's: the controls are its child windows, placed at their bounds less
+// the scroll position. What the user does to the window (closing, resizing,
+// scrolling) goes to the form; what the form's scroll model says is drawn
+// here. What the core asks of it is in FormPeer.cpp, what Windows tells it
+// in FormWindow.cpp.
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Dpi.h"
 #include "Focus.h"
 #include "FormCore.h"
 #include "Graphics.h"
+#include "Peers.h"
 #include "ScrollModel.h"
-
-class TForm;
 
 namespace forms::win32 {
 
@@ -40,23 +43,29 @@ inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
 [[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam);
 
-class FormWindow final {
+class FormWindow final : public forms::detail::FormPeer {
  public:
   explicit FormWindow(TForm& form);
-  FormWindow(const FormWindow&) = delete;
-  FormWindow& operator=(const FormWindow&) = delete;
-  ~FormWindow();
+  ~FormWindow() override;
+
+  void SetCaption(const std::string& utf8) override;
+  void SetColor(TColor color) override;
+  void SetOuterBounds(const forms::detail::TRect& bounds) override;
+  [[nodiscard]] forms::detail::TRect OuterBounds() const override;
+  [[nodiscard]] std::vector<forms::detail::TRect> AvailableScreenAreas() const override;
+  [[nodiscard]] int ToDevicePixels(int logical) const override;
+  // While the window is minimised, the size it had before.
+  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const override;
+  [[nodiscard]] forms::detail::TSize ScrollBarThickness() const override;
+  void ApplyScroll(const forms::detail::TScrollModel& model) override;
+  [[nodiscard]] int TextHeight(const TFont& font) const override;
+  void Show() override;
+  void Hide() override;
+  [[nodiscard]] bool Visible() const override;
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override;
+  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override;
 
   [[nodiscard]] HWND Handle() const { return handle_; }
-
-  void SetColor(TColor color);
-
-  // The client area with no scroll bar shown. While the window is
-  // minimised, the size it had before.
-  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const;
-  // Shows the bars the model says and places the controls at its positions.
-  void ApplyScroll(const forms::detail::TScrollModel& model);
-
   // How the form's logical pixels map to its screen's device pixels.
   [[nodiscard]] const DpiScale& Scale() const { return scale_; }
   [[nodiscard]] RECT ClientRect() const;
@@ -77,6 +86,8 @@ class FormWindow final {
     bool Known = false;
   };
 
+  // The room the bars take, in device pixels (as ScrollBarThickness).
+  [[nodiscard]] forms::detail::TSize DeviceBarThickness() const;
   // Places every control's window again, after a scroll, a resize or a
   // change of density.
   void PlaceChildren();
