@@ -190,15 +190,15 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
-      const ChildControl& control =
-          ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC").Control();
+      const ChildWindow& child =
+          ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
       const auto dc = reinterpret_cast<HDC>(wParam);
       // The control's own colour while it reads well on the form,
       // otherwise the scheme's text colour for the form's surface.
-      SetTextColor(
-          dc, static_cast<COLORREF>(forms::detail::ReadableTextColor(
-                  static_cast<TColor>(control.TextColor()), static_cast<TColor>(brush_.Color()),
-                  static_cast<TColor>(brush_.TextColor()))));
+      SetTextColor(dc,
+                   static_cast<COLORREF>(forms::detail::ReadableTextColor(
+                       static_cast<TColor>(child.TextColor()), static_cast<TColor>(brush_.Color()),
+                       static_cast<TColor>(brush_.TextColor()))));
       SetBkColor(dc, brush_.Color());
       return reinterpret_cast<LRESULT>(brush_.Handle());
     }
