@@ -21,27 +21,9 @@
 
 namespace forms::win32 {
 
-// The form's background: a system colour's own brush, which follows the
-// system's colour scheme, or a brush of its own for an RGB colour.
-class FormBrush {
- public:
-  void Set(TColor color);
-
-  [[nodiscard]] HBRUSH Handle() const { return handle_; }
-  [[nodiscard]] COLORREF Color() const { return ToColorRef(color_); }
-  // The scheme's colour for text on it.
-  [[nodiscard]] COLORREF TextColor() const;
-
- private:
-  TColor color_ = clBtnFace;
-  UniqueBrush owned_;
-  HBRUSH handle_ = GetSysColorBrush(COLOR_BTNFACE);
-};
-
-// The window class of forms, registered by the application peer.
+// The window class of forms, registered by the application peer with
+// FormWindow::Proc.
 inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
-[[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam);
 
 class FormWindow final : public forms::detail::FormPeer {
  public:
@@ -72,10 +54,7 @@ class FormWindow final : public forms::detail::FormPeer {
   // The scroll position in device pixels, as the controls' windows stand.
   [[nodiscard]] POINT DeviceScroll() const;
 
-  // For the window procedure.
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void Attach(HWND handle) { handle_ = handle; }
-  void Detach() { handle_ = nullptr; }
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   // What a native bar was last given: every press changes the extent, and
@@ -86,6 +65,7 @@ class FormWindow final : public forms::detail::FormPeer {
     bool Known = false;
   };
 
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The room the bars take, in device pixels (as ScrollBarThickness).
   [[nodiscard]] forms::detail::TSize DeviceBarThickness() const;
   // Places every control's window again, after a scroll, a resize or a
@@ -101,7 +81,10 @@ class FormWindow final : public forms::detail::FormPeer {
   TForm& form_;
   forms::detail::TFormCore& core_;
   HWND handle_ = nullptr;
-  FormBrush brush_;
+  // The form's background; a system colour's brush is made anew when the
+  // form hands its colour again for a changed colour scheme.
+  TColor color_ = clBtnFace;
+  UniqueBrush brush_{CreateSolidBrush(ToColorRef(clBtnFace))};
   std::array<AppliedBar, 2> applied_{};
   DpiScale scale_;
   // The scroll position, logical as the form's model has it.
