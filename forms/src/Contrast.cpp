@@ -10,11 +10,12 @@ double Linear(int channel) {
   return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
 }
 
-}  // namespace
-
+// sRGB, 0 for black to 1 for white.
 double RelativeLuminance(TColor rgb) {
   return 0.2126 * Linear(RedOf(rgb)) + 0.7152 * Linear(GreenOf(rgb)) + 0.0722 * Linear(BlueOf(rgb));
 }
+
+}  // namespace
 
 double ContrastRatio(TColor first, TColor second) {
   const double a = RelativeLuminance(first);

@@ -10,12 +10,9 @@ namespace forms::detail {
 // The least contrast ratio at which text of a fixed colour is kept.
 inline constexpr double kReadableContrast = 4.5;
 
-// The relative luminance of an RGB colour (sRGB, 0 for black to 1 for
-// white), as the WCAG 2 contrast formula defines it.
-[[nodiscard]] double RelativeLuminance(TColor rgb);
-
-// (L1 + 0.05) / (L2 + 0.05), the lighter colour's luminance over the
-// darker's: from 1 (the same colour) to 21 (black on white).
+// (L1 + 0.05) / (L2 + 0.05), the lighter colour's relative luminance (as
+// WCAG 2 defines it) over the darker's: from 1 (the same colour) to 21
+// (black on white).
 [[nodiscard]] double ContrastRatio(TColor first, TColor second);
 
 // The colour to draw text of the fixed colour `fixed` in on `surface`: the

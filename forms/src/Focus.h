@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace forms::detail {
@@ -30,26 +31,24 @@ struct TFocusable {
 };
 
 // The index of the control that takes the focus after `cause`, among
-// `count` controls in the order the description created them, `at(i)` a
-// TFocusable of each; nothing when none can take it. `focused` is the one
-// that holds the focus now, if any.
+// `controls` in the order the description created them; nothing when none
+// can take it. `focused` is the one that holds the focus now, if any.
 //
 // Whatever the window went through, the focus goes to the active control:
 // of the controls that can take the focus, the one first in tab order, the
 // first created among equals. Tab moves it to the next control in tab order
 // and from the last back to the first; Shift+Tab the other way.
-template <class At>
-[[nodiscard]] std::optional<std::size_t> FocusTarget(std::size_t count, const At& at,
-                                                     TFocusCause cause,
-                                                     std::optional<std::size_t> focused) {
+[[nodiscard]] inline std::optional<std::size_t> FocusTarget(std::span<const TFocusable> controls,
+                                                            TFocusCause cause,
+                                                            std::optional<std::size_t> focused) {
   // The controls that can take the focus, in tab order, then creation order.
   std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (at(i).CanFocus) {
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].CanFocus) {
       order.push_back(i);
     }
   }
-  std::ranges::stable_sort(order, {}, [&](std::size_t i) { return at(i).TabOrder; });
+  std::ranges::stable_sort(order, {}, [&](std::size_t i) { return controls[i].TabOrder; });
   if (order.empty()) {
     return std::nullopt;
   }

@@ -110,7 +110,7 @@ void TForm::Close() {
 bool TForm::Visible() const { return core_->Peer().Visible(); }
 
 void TForm::ReadResource(const TPublishedBinding& published) {
-  const std::string resource = forms::detail::DescriptionResourceName(published.Class.ClassName());
+  const std::string resource = forms::detail::DescriptionResourceName(published.Class.ClassName);
   const std::string text = Application->Peer().LoadTextResource(resource);
   ReadDescription(text, resource, published);
 }

@@ -38,18 +38,15 @@ void TFormCore::Load(const std::function<void()>& read) {
 }
 
 TControl* TFormCore::FocusTarget(TFocusCause cause) const {
+  std::vector<TFocusable> focusable;
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
+    focusable.push_back({controls_[i]->CanFocus(), controls_[i]->TabOrder()});
     if (controls_[i]->Focused()) {
       focused = i;
     }
   }
-  const std::optional<std::size_t> target = forms::detail::FocusTarget(
-      controls_.size(),
-      [this](std::size_t i) {
-        return TFocusable{controls_[i]->CanFocus(), controls_[i]->TabOrder()};
-      },
-      cause, focused);
+  const std::optional<std::size_t> target = forms::detail::FocusTarget(focusable, cause, focused);
   return target ? controls_[*target] : nullptr;
 }
 
@@ -73,8 +70,6 @@ void TFormCore::RequestLayout() {
 }
 
 void TFormCore::LayOut() {
-  // Each control that changed measures itself once; then the scroll bars
-  // follow the area the controls cover, once.
   const FlagScope layingOut(layingOut_);
   for (TControl* control : controls_) {
     control->AdjustPendingSize();

@@ -42,9 +42,8 @@ class TFormCore {
   // being handled is over, or at once outside of events.
   void RequestLayout();
 
-  // What the user did to the window. The window was shown, activated or
-  // restored, took the focus itself, or the user pressed Tab: the keyboard
-  // focus goes where the form's rule says, to a control that can take it.
+  // What the user did to the window (TFocusCause): the keyboard focus goes
+  // where the form's rule says (Focus.h).
   void FocusFollows(TFocusCause cause);
   [[nodiscard]] TControl* FocusTarget(TFocusCause cause) const;
   // The client area or the room the scroll bars take changed.
@@ -80,7 +79,6 @@ class TFormCore {
   TFormCore* nextQueued_ = nullptr;
 };
 
-// The core of `form`.
 [[nodiscard]] TFormCore& CoreOf(const TForm& form);
 
 }  // namespace forms::detail

@@ -88,72 +88,58 @@ class Lexer {
     if (offset_ >= text_.size()) {
       return token;
     }
-    const char c = text_[offset_];
+    const char c = Peek();
     if (IsIdentifierStart(c)) {
       token.Kind = TokenKind::Identifier;
       // Dotted names (Font.Name) are one token.
-      while (offset_ < text_.size() && (IsIdentifierPart(text_[offset_]) ||
-                                        (text_[offset_] == '.' && offset_ + 1 < text_.size() &&
-                                         IsIdentifierStart(text_[offset_ + 1])))) {
-        token.Text += text_[offset_];
-        Advance(1);
+      while (IsIdentifierPart(Peek()) || (Peek() == '.' && IsIdentifierStart(Peek(1)))) {
+        Take(token);
       }
-      return token;
-    }
-    if (IsDigit(c) || c == '-') {
+    } else if (IsDigit(c) || c == '-') {
       token.Kind = TokenKind::Integer;
-      if (c == '-') {
-        token.Text += c;
-        Advance(1);
-        if (offset_ >= text_.size() || !IsDigit(text_[offset_])) {
-          Fail(token.Position, "a sign must be followed by digits");
-        }
+      Take(token);
+      if (c == '-' && !IsDigit(Peek())) {
+        Fail(token.Position, "a sign must be followed by digits");
       }
-      while (offset_ < text_.size() && IsDigit(text_[offset_])) {
-        token.Text += text_[offset_];
-        Advance(1);
+      while (IsDigit(Peek())) {
+        Take(token);
       }
-      if (offset_ < text_.size() && IsIdentifierPart(text_[offset_])) {
+      if (IsIdentifierPart(Peek())) {
         Fail(position_, "a number must not run into letters");
       }
-      return token;
-    }
-    if (c == '"') {
+    } else if (c == '"') {
       token.Kind = TokenKind::String;
       ReadString(token);
-      return token;
+    } else {
+      ReadPunctuation(token);
     }
-    Advance(1);
-    for (const auto& [character, kind] : kPunctuation) {
-      if (c == character) {
-        token.Kind = kind;
-        token.Text = c;
-        return token;
-      }
-    }
-    if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
-      Fail(token.Position, std::string("unexpected character '") + c + "'");
-    }
-    Fail(token.Position, "unexpected character");
+    return token;
   }
 
  private:
+  // The character `ahead` of the current one, or NUL past the text's end.
+  [[nodiscard]] char Peek(std::size_t ahead = 0) const {
+    return offset_ + ahead < text_.size() ? text_[offset_ + ahead] : '\0';
+  }
+
   void Advance(std::size_t bytes) {
     offset_ += bytes;
     position_.Column += 1;  // columns count characters, not bytes
   }
 
-  void NewLine() {
-    ++offset_;
-    ++position_.Line;
-    position_.Column = 1;
+  // Appends the current character to the token and steps over it.
+  void Take(Token& token) {
+    token.Text += Peek();
+    Advance(1);
   }
 
   void SkipBlanks() {
     while (offset_ < text_.size()) {
-      const char c = text_[offset_];
+      const char c = Peek();
       if (c == '\n') {
-        NewLine();
+        ++offset_;
+        ++position_.Line;
+        position_.Column = 1;
       } else if (c == ' ' || c == '\t' || c == '\r') {
         Advance(1);
       } else {
@@ -162,14 +148,20 @@ class Lexer {
     }
   }
 
-  // Steps over one UTF-8 character, refusing malformed ones.
-  std::size_t AdvanceCharacter() {
-    const std::size_t length = Utf8SequenceLength(text_.substr(offset_));
-    if (length == 0) {
-      Fail(position_, "the text is not valid UTF-8");
+  void ReadPunctuation(Token& token) {
+    const char c = Peek();
+    Advance(1);
+    for (const auto& [character, kind] : kPunctuation) {
+      if (c == character) {
+        token.Kind = kind;
+        token.Text = c;
+        return;
+      }
     }
-    Advance(length);
-    return length;
+    if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
+      Fail(token.Position, std::string("unexpected character '") + c + "'");
+    }
+    Fail(token.Position, "unexpected character");
   }
 
   void ReadString(Token& token) {
@@ -178,7 +170,7 @@ class Lexer {
       if (offset_ >= text_.size()) {
         Fail(token.Position, "the string is not closed");
       }
-      const char c = text_[offset_];
+      const char c = Peek();
       if (c == '"') {
         Advance(1);
         return;
@@ -189,9 +181,12 @@ class Lexer {
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
         Fail(position_, "a string must not hold control characters");
       }
-      const std::size_t start = offset_;
-      const std::size_t length = AdvanceCharacter();
-      token.Text.append(text_.substr(start, length));
+      const std::size_t length = Utf8SequenceLength(text_.substr(offset_));
+      if (length == 0) {
+        Fail(position_, "the text is not valid UTF-8");
+      }
+      token.Text.append(text_.substr(offset_, length));
+      Advance(length);
     }
   }
 
@@ -279,61 +274,44 @@ class Parser {
   TPropertyValue ParseValue() {
     TPropertyValue value;
     value.Position = current_.Position;
-    switch (current_.Kind) {
-      case TokenKind::Integer: {
-        value.Kind = TPropertyValue::TKind::Integer;
-        const std::string& digits = current_.Text;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value.Integer);
-        if (error != std::errc() || end != digits.data() + digits.size()) {
-          lexer_.Fail(value.Position, "the number " + digits + " does not fit in 32 bits");
-        }
-        Read();
-        return value;
-      }
-      case TokenKind::String:
-        value.Kind = TPropertyValue::TKind::String;
-        value.Text = std::move(current_.Text);
-        Read();
-        return value;
-      case TokenKind::Identifier:
-        if (AtKeyword("object") || AtKeyword("end")) {
-          break;
-        }
-        value.Kind = TPropertyValue::TKind::Identifier;
-        value.Text = std::move(current_.Text);
-        Read();
-        return value;
-      case TokenKind::OpenSet:
-        value.Kind = TPropertyValue::TKind::Set;
-        Read();
-        if (current_.Kind != TokenKind::CloseSet) {
+    if (current_.Kind == TokenKind::OpenSet) {
+      value.Kind = TPropertyValue::TKind::Set;
+      Read();
+      if (current_.Kind != TokenKind::CloseSet) {
+        value.Elements.push_back(ExpectPlainIdentifier("a set element").Text);
+        while (current_.Kind == TokenKind::Comma) {
+          Read();
           value.Elements.push_back(ExpectPlainIdentifier("a set element").Text);
-          while (current_.Kind == TokenKind::Comma) {
-            Read();
-            value.Elements.push_back(ExpectPlainIdentifier("a set element").Text);
-          }
         }
-        Expect(TokenKind::CloseSet, "']' or ',' in the set");
-        return value;
-      default:
-        break;
+      }
+      Expect(TokenKind::CloseSet, "']' or ',' in the set");
+      return value;
     }
-    lexer_.Fail(current_.Position, "expected a value, found " + Describe(current_));
+    if (current_.Kind == TokenKind::Integer) {
+      value.Kind = TPropertyValue::TKind::Integer;
+      const std::string& digits = current_.Text;
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), value.Integer);
+      if (error != std::errc() || end != digits.data() + digits.size()) {
+        lexer_.Fail(value.Position, "the number " + digits + " does not fit in 32 bits");
+      }
+    } else if (current_.Kind == TokenKind::String) {
+      value.Kind = TPropertyValue::TKind::String;
+      value.Text = std::move(current_.Text);
+    } else if (current_.Kind == TokenKind::Identifier && !AtKeyword("object") &&
+               !AtKeyword("end")) {
+      value.Kind = TPropertyValue::TKind::Identifier;
+      value.Text = std::move(current_.Text);
+    } else {
+      lexer_.Fail(current_.Position, "expected a value, found " + Describe(current_));
+    }
+    Read();
+    return value;
   }
 
   Lexer lexer_;
   Token current_;
 };
-
-std::string FormatError(std::string_view source, TSourcePosition position,
-                        std::string_view problem) {
-  std::string message(source);
-  message += ", line " + std::to_string(position.Line) + ", column " +
-             std::to_string(position.Column) + ": ";
-  message += problem;
-  return message;
-}
 
 // By TPropertyValue::TKind.
 constexpr const char* kKindNames[] = {"a number", "a string", "an identifier", "a set"};
@@ -349,7 +327,9 @@ void RequireKind(const TPropertyValue& value, TPropertyValue::TKind kind) {
 
 EFormDescriptionError::EFormDescriptionError(std::string_view source, TSourcePosition position,
                                              std::string_view problem)
-    : std::runtime_error(FormatError(source, position, problem)),
+    : std::runtime_error(std::string(source) + ", line " + std::to_string(position.Line) +
+                         ", column " + std::to_string(position.Column) + ": " +
+                         std::string(problem)),
       position_(position),
       problem_(problem) {}
 

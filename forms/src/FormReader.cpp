@@ -26,13 +26,22 @@ std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form)
   return nullptr;
 }
 
-void BindObject(TForm& form, const TObjectDescription& object, std::string_view source,
-                const TPublishedBinding& binding) {
+}  // namespace
+
+std::string DescriptionResourceName(std::string_view className) {
+  std::string resource(className);
+  std::transform(resource.begin(), resource.end(), resource.begin(), [](char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return resource;
+}
+
+void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
+                     const TPublishedBinding& binding) {
   const TPublishedClass& published = binding.Class;
   const auto fail = [&](TSourcePosition position, const std::string& problem) {
     throw EFormDescriptionError(source, position, problem);
   };
-
   // Sets one property through `set`, which answers false for a name it does
   // not know; a value that does not suit is reported where the value stands.
   const auto apply = [&](const TPropertyAssignment& property, std::string_view kind,
@@ -47,12 +56,17 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
     }
   };
 
-  for (const TPropertyAssignment& property : object.Properties) {
-    apply(property, "property", object.ClassName,
+  if (root.ClassName != published.ClassName) {
+    fail(root.Position, "the description is of class '" + root.ClassName +
+                            "', the form of class '" + published.ClassName + "'");
+  }
+  form.SetName(root.Name);
+  for (const TPropertyAssignment& property : root.Properties) {
+    apply(property, "property", root.ClassName,
           [&] { return form.SetPublishedProperty(property.Name, property.Value); });
   }
 
-  for (const TObjectDescription& child : object.Children) {
+  for (const TObjectDescription& child : root.Children) {
     if (child.Name == form.Name() || form.FindComponent(child.Name) != nullptr) {
       fail(child.Position, "a second component named '" + child.Name + "'");
     }
@@ -63,12 +77,13 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
     created->SetName(child.Name);
     TControl& control = form.Own(std::move(created));
 
-    const TPublishedClass::TField* field = published.FindField(child.Name);
-    if (field == nullptr) {
-      fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName());
+    const auto field =
+        std::ranges::find(published.Fields, child.Name, &TPublishedClass::TField::Name);
+    if (field == published.Fields.end()) {
+      fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName);
     }
     if (!field->Assign(binding.Instance, control)) {
-      fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName() +
+      fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName +
                                " does not hold a " + child.ClassName);
     }
 
@@ -80,45 +95,24 @@ void BindObject(TForm& form, const TObjectDescription& object, std::string_view 
       }
       apply(property, "event", child.ClassName, [&] {
         const std::string& handlerName = property.Value.AsIdentifier();
-        const TPublishedClass::TMethod* method = published.FindMethod(handlerName);
-        if (method == nullptr) {
+        const auto method =
+            std::ranges::find(published.Methods, handlerName, &TPublishedClass::TMethod::Name);
+        if (method == published.Methods.end()) {
           fail(property.Value.Position,
-               "no published method '" + handlerName + "' in " + published.ClassName());
+               "no published method '" + handlerName + "' in " + published.ClassName);
         }
         return control.SetPublishedEvent(
-            property.Name, [&form = binding.Instance, call = method->Call](TObject* sender) {
-              call(form, sender);
+            property.Name, [&instance = binding.Instance, call = method->Call](TObject* sender) {
+              call(instance, sender);
             });
       });
     }
   }
-}
 
-}  // namespace
-
-std::string DescriptionResourceName(std::string_view className) {
-  std::string resource(className);
-  std::transform(resource.begin(), resource.end(), resource.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return resource;
-}
-
-void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
-                     const TPublishedBinding& binding) {
-  const TPublishedClass& published = binding.Class;
-  if (root.ClassName != published.ClassName()) {
-    throw EFormDescriptionError(source, root.Position,
-                                "the description is of class '" + root.ClassName +
-                                    "', the form of class '" + published.ClassName() + "'");
-  }
-  form.SetName(root.Name);
-  BindObject(form, root, source, binding);
-  for (const auto& field : published.Fields()) {
+  for (const TPublishedClass::TField& field : published.Fields) {
     if (form.FindComponent(field.Name) == nullptr) {
-      throw EFormDescriptionError(source, root.Position,
-                                  "the published field '" + field.Name + "' of " +
-                                      published.ClassName() + " has no component");
+      fail(root.Position, "the published field '" + field.Name + "' of " + published.ClassName +
+                              " has no component");
     }
   }
 }

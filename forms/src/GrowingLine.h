@@ -50,7 +50,6 @@ class GrowingLine {
   [[nodiscard]] const Text& Line() const noexcept { return text_; }
   // The width of the line as last measured.
   [[nodiscard]] double Width() const { return runs_.Width(); }
-  [[nodiscard]] const TextRuns<Char>& Runs() const noexcept { return runs_; }
 
   // The line is now `text`, measured afresh at the next measure.
   void Replace(Text text) noexcept {

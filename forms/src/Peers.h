@@ -1,21 +1,15 @@
 #pragma once
 
-// The seam between the toolkit-neutral forms layer and a back end. Every
-// back end implements the peers below, each in a file of its name:
-// ApplicationPeer.cpp, FormPeer.cpp, LabelPeer.cpp, ButtonPeer.cpp. How a
-// failure inside the toolkit's events is caught and told is in
-// EventDelivery.h.
+// The seam between the toolkit-neutral forms layer and a back end, which
+// implements each peer below in a file of its name (how a failure inside
+// the toolkit's events is told: EventDelivery.h). The core decides; a back
+// end draws what it is told and reports what the user did.
 //
 // Coordinates and font heights are logical pixels, kLogicalPixelsPerInch
 // to the inch at every density: a back end maps them to the device's.
 // Control bounds are in the form's scrollable client area, unscrolled: a
 // back end that scrolls by moving native child windows subtracts the
 // scroll position itself.
-//
-// The core decides; a back end draws what it is told and reports what the
-// user did. Which scroll bars show, their pages and positions come from the
-// form's TScrollModel; a control's size comes from the core's layout pass,
-// which asks the control's peer to measure its text once per change.
 
 #include <memory>
 #include <string>

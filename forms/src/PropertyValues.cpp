@@ -1,8 +1,7 @@
 #include "PropertyValues.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -93,19 +92,10 @@ int IntegerInRange(const TPropertyValue& value, int least, int greatest) {
 }
 
 int MulDiv(int a, int b, int c) {
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t divisor = c;
-  const bool negative = (product < 0) != (divisor < 0);
-  const std::int64_t absDivisor = divisor < 0 ? -divisor : divisor;
-  const std::int64_t magnitude = ((product < 0 ? -product : product) + absDivisor / 2) / absDivisor;
-  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
-  return static_cast<int>(negative ? -std::min(magnitude, kLargest)
-                                   : std::min(magnitude, kLargest));
-}
-
-int ExtentInRange(int origin, int extent) {
-  const std::int64_t room = std::int64_t{std::numeric_limits<int>::max()} - origin;
-  return static_cast<int>(std::min<std::int64_t>(extent, room));
+  const std::int64_t product = std::int64_t{a} * b;
+  const std::int64_t divisor = std::abs(std::int64_t{c});
+  const std::int64_t magnitude = (std::abs(product) + divisor / 2) / divisor;
+  return static_cast<int>((product < 0) != (c < 0) ? -magnitude : magnitude);
 }
 
 }  // namespace forms::detail

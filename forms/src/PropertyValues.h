@@ -33,14 +33,8 @@ inline constexpr int kGreatestCoordinate = 32767;
 [[nodiscard]] int IntegerInRange(const TPropertyValue& value, int least, int greatest);
 
 // a * b / c rounded to the nearest whole number, halves away from zero, as
-// the scaling of forms needs it. A result past the int range is held at
-// its end, -2147483647 or 2147483647 (never the lowest int, whose negation
-// overflows).
+// the scaling of forms needs it. The product is taken in 64 bits; the
+// result must fit in an int.
 [[nodiscard]] int MulDiv(int a, int b, int c);
-
-// How much of `extent` (not negative) fits after `origin` before the int
-// range ends: `extent` itself, or less when origin + extent would pass the
-// largest int.
-[[nodiscard]] int ExtentInRange(int origin, int extent);
 
 }  // namespace forms::detail

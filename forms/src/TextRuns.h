@@ -48,8 +48,6 @@ class TextRuns {
 
   static constexpr std::size_t kRunLength = 256;
 
-  // Forgets every measurement, as after a change of font.
-
   // The text is now `text`, of which the first `unchanged` characters are
   // as they were when last measured. `measure(View)` gives a piece's
   // advance width in the current font. Only what is new is measured: new

@@ -123,8 +123,7 @@ class FocusRule : public ::testing::TestWithParam<FocusCase> {};
 
 TEST_P(FocusRule, SendsTheFocusWhereTheFormsRuleSays) {
   const FocusCase& c = GetParam();
-  const auto at = [&](std::size_t i) { return c.Controls.at(i); };
-  EXPECT_EQ(FocusTarget(c.Controls.size(), at, c.Cause, c.Focused), c.Expected);
+  EXPECT_EQ(FocusTarget(c.Controls, c.Cause, c.Focused), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusRule, ::testing::ValuesIn(kCases),

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "forms/Component.h"
@@ -10,8 +9,7 @@
 // What a form class publishes to its description, without the class's
 // type: the fields that receive the controls the description creates, and
 // the methods its events name. TPublished below fills it.
-class TPublishedClass {
- public:
+struct TPublishedClass {
   struct TField {
     std::string Name;
     // False: the component's class does not fit the field.
@@ -22,17 +20,9 @@ class TPublishedClass {
     std::function<void(TObject& form, TObject* sender)> Call;
   };
 
-  [[nodiscard]] const std::string& ClassName() const { return className_; }
-  [[nodiscard]] const std::vector<TField>& Fields() const { return fields_; }
-  [[nodiscard]] const TField* FindField(std::string_view name) const;
-  [[nodiscard]] const TMethod* FindMethod(std::string_view name) const;
-
- protected:
-  explicit TPublishedClass(std::string className) : className_(std::move(className)) {}
-
-  std::string className_;
-  std::vector<TField> fields_;
-  std::vector<TMethod> methods_;
+  std::string ClassName;
+  std::vector<TField> Fields;
+  std::vector<TMethod> Methods;
 };
 
 // Declared once per form class, as a static table:
@@ -44,7 +34,7 @@ class TPublishedClass {
 template <class Form>
 class TPublished : public TPublishedClass {
  public:
-  explicit TPublished(std::string className) : TPublishedClass(std::move(className)) {}
+  explicit TPublished(std::string className) : TPublishedClass{std::move(className), {}, {}} {}
 
   // `member` receives the component of this name; a component of another
   // class is refused.
@@ -53,20 +43,20 @@ class TPublished : public TPublishedClass {
 
   template <class Component>
   TPublished&& Field(std::string name, Member<Component> member) && {
-    fields_.push_back({std::move(name), [member](TObject& form, TComponent& component) {
-                         auto* typed = dynamic_cast<Component*>(&component);
-                         if (typed != nullptr) {
-                           static_cast<Form&>(form).*member = typed;
-                         }
-                         return typed != nullptr;
-                       }});
+    Fields.push_back({std::move(name), [member](TObject& form, TComponent& component) {
+                        auto* typed = dynamic_cast<Component*>(&component);
+                        if (typed != nullptr) {
+                          static_cast<Form&>(form).*member = typed;
+                        }
+                        return typed != nullptr;
+                      }});
     return std::move(*this);
   }
 
   TPublished&& Method(std::string name, void (Form::*method)(TObject*)) && {
-    methods_.push_back({std::move(name), [method](TObject& form, TObject* sender) {
-                          (static_cast<Form&>(form).*method)(sender);
-                        }});
+    Methods.push_back({std::move(name), [method](TObject& form, TObject* sender) {
+                         (static_cast<Form&>(form).*method)(sender);
+                       }});
     return std::move(*this);
   }
 };
