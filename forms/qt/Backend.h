@@ -28,11 +28,8 @@ class QWidget;
 namespace forms::qt {
 
 // A reply from xcb, which its receiver frees.
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
 template <class T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of the screen's density over 96. The identity with Qt's
@@ -52,7 +49,7 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 [[nodiscard]] int LineHeight(const QFont& font);
 
 // Qt's pixels on a screen's device pixels: by the device pixel ratio,
-// rounded as Qt rounds, held in the int range.
+// rounded as Qt rounds.
 [[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
 // The length in Qt's pixels of a client area that, with a frame of
 // `frameDevice` device pixels around it, comes nearest to an outer length

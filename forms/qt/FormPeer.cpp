@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "Backend.h"
 #include "FormWindow.h"
-#include "ScrollModel.h"
 
 namespace forms::qt {
 
@@ -21,20 +18,12 @@ namespace forms::qt {
 // The numbers here are those of a screen at the origin, where that is
 // exact; on a screen elsewhere they differ from its own by the shift of its
 // corner, a whole pixel wherever the corner's scaled position is one.
-int ToScreenDevicePixels(int toolkit, qreal ratio) {
-  const double scaled = toolkit * ratio;
-  if (scaled >= std::numeric_limits<int>::max()) {
-    return std::numeric_limits<int>::max();
-  }
-  if (scaled <= -std::numeric_limits<int>::max()) {
-    return -std::numeric_limits<int>::max();
-  }
-  return qRound(scaled);
-}
+int ToScreenDevicePixels(int toolkit, qreal ratio) { return qRound(toolkit * ratio); }
 
 namespace {
 
 using forms::detail::TRect;
+using forms::detail::TScrollAxis;
 using forms::detail::TSize;
 
 // A screen's area left to windows in device pixels. Qt gives it only in
@@ -65,80 +54,133 @@ TRect DeviceAvailableArea(const QScreen& screen) {
   return {left, top, width, height};
 }
 
-class FormPeer final : public forms::detail::FormPeer {
- public:
-  explicit FormPeer(TForm& form) : window_(std::make_unique<FormWindow>(form)) {}
-
-  void SetCaption(const std::string& utf8) override { window_->setWindowTitle(ToQString(utf8)); }
-
-  void SetColor(TColor color) override { window_->SetColor(color); }
-
-  void SetOuterBounds(const TRect& bounds) override { window_->SetOuterBounds(bounds); }
-
-  [[nodiscard]] TRect OuterBounds() const override { return window_->OuterBounds(); }
-
-  [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    std::vector<TRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-      areas.push_back(DeviceAvailableArea(*screen));
-    }
-    return areas;
-  }
-
-  // The window's outer corner and size go to Qt at the scale of the screen
-  // it stands on, and Qt maps them on by that screen's ratio.
-  [[nodiscard]] int ToDevicePixels(int logical) const override {
-    const QScreen* screen = window_->screen();
-    return ToScreenDevicePixels(ScaleOn(screen).ToToolkit(logical),
-                                screen != nullptr ? screen->devicePixelRatio() : 1.0);
-  }
-
-  [[nodiscard]] TSize ClientSizeWithoutBars() const override {
-    // The scroll area has no frame: its whole inside is the client area.
-    return window_->Scale().ToLogical(TSize{window_->width(), window_->height()});
-  }
-
-  [[nodiscard]] TSize ScrollBarThickness() const override {
-    // What the scroll area gives a bar that shows.
-    return window_->Scale().ToLogical(TSize{window_->verticalScrollBar()->sizeHint().width(),
-                                            window_->horizontalScrollBar()->sizeHint().height()});
-  }
-
-  void ApplyScroll(const forms::detail::TScrollModel& model) override { window_->Apply(model); }
-
-  // In logical pixels: the font at its logical height. Only a substituted
-  // face makes it differ from the designed height.
-  [[nodiscard]] int TextHeight(const TFont& font) const override {
-    return LineHeight(ToQFont(font));
-  }
-
-  void Show() override {
-    window_->Showing();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
-  }
-
-  void Hide() override { window_->hide(); }
-
-  [[nodiscard]] bool Visible() const override { return window_->isVisible(); }
-
-  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
-    return CreateLabelPeer(window_->Client(), window_->Scale(), window_->Surface());
-  }
-
-  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {
-    return CreateButtonPeer(button, window_->Client(), window_->Scale());
-  }
-
- private:
-  std::unique_ptr<FormWindow> window_;
-};
-
 }  // namespace
 
+void FormWindow::SetCaption(const std::string& utf8) { setWindowTitle(ToQString(utf8)); }
+
+void FormWindow::SetOuterBounds(const TRect& bounds) {
+  outer_ = bounds;
+  if (!frameUnknown_) {
+    if (const std::optional<QMarginsF> frame = frame_->Current()) {
+      deviceFrame_ = *frame;
+    }
+  }
+  FitOuterBounds();
+}
+
+TRect FormWindow::OuterBounds() const {
+  // The size as the device draws it, the frame in its own pixels.
+  const qreal ratio = ScreenRatio();
+  const auto outerLength = [ratio](int client, qreal frame) {
+    return qRound((ToScreenDevicePixels(client, ratio) + frame) / ratio);
+  };
+  const TRect toolkit{frameGeometry().x(), frameGeometry().y(),
+                      outerLength(width(), deviceFrame_.left() + deviceFrame_.right()),
+                      outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
+  const TRect set = scale_.ToToolkitWindow(outer_);
+  TRect logical = scale_.ToLogical(toolkit);
+  for (int TRect::*const value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
+    if (toolkit.*value == set.*value) {
+      logical.*value = outer_.*value;
+    }
+  }
+  return logical;
+}
+
+void FormWindow::SetColor(TColor color) {
+  surface_ = color;
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  viewport()->setPalette(palette);
+}
+
+std::vector<TRect> FormWindow::AvailableScreenAreas() const {
+  std::vector<TRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    areas.push_back(DeviceAvailableArea(*screen));
+  }
+  return areas;
+}
+
+// The window's outer corner and size go to Qt at the scale of the screen it
+// stands on, and Qt maps them on by that screen's ratio.
+int FormWindow::ToDevicePixels(int logical) const {
+  return ToScreenDevicePixels(ScaleOn(screen()).ToToolkit(logical), ScreenRatio());
+}
+
+// The scroll area has no frame: its whole inside is the client area.
+TSize FormWindow::ClientSizeWithoutBars() const {
+  return scale_.ToLogical(TSize{width(), height()});
+}
+
+// What the scroll area gives a bar that shows.
+TSize FormWindow::ScrollBarThickness() const {
+  return scale_.ToLogical(
+      TSize{verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()});
+}
+
+void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
+  const auto& horizontal = model.Axis(TScrollAxis::Horizontal);
+  const auto& vertical = model.Axis(TScrollAxis::Vertical);
+  const auto policy = [](bool visible) {
+    return visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  };
+  if (horizontalScrollBarPolicy() != policy(horizontal.Visible)) {
+    setHorizontalScrollBarPolicy(policy(horizontal.Visible));
+  }
+  if (verticalScrollBarPolicy() != policy(vertical.Visible)) {
+    setVerticalScrollBarPolicy(policy(vertical.Visible));
+  }
+  // The scroll area takes its bars' ranges from this size at once: the
+  // extent less the page, as the model has it.
+  const QSize extent(scale_.ToToolkit(horizontal.Extent), scale_.ToToolkit(vertical.Extent));
+  if (client_->size() != extent) {
+    client_->resize(extent);
+  }
+  for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
+    // A bar that already stands where the model says, to the logical
+    // pixel, stays: moved by rounding, it would report a new position.
+    QScrollBar* bar = Bar(axis);
+    const forms::detail::TScrollAxisState& state = model.Axis(axis);
+    if (LogicalPosition(axis, bar->value()) != state.Position) {
+      bar->setValue(state.Position > 0 && state.Position >= state.MaxPosition()
+                        ? bar->maximum()
+                        : scale_.ToToolkit(state.Position));
+    }
+  }
+}
+
+// In logical pixels: the font at its logical height. Only a substituted face
+// makes it differ from the designed height.
+int FormWindow::TextHeight(const TFont& font) const { return LineHeight(ToQFont(font)); }
+
+void FormWindow::Show() {
+  FollowScreen();
+  if (frameUnknown_ && !isVisible()) {
+    if (const std::optional<QMarginsF> frame = frame_->AnswerBeforeMapping()) {
+      deviceFrame_ = *frame;
+      FitOuterBounds();
+    }
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void FormWindow::Hide() { hide(); }
+
+bool FormWindow::Visible() const { return isVisible(); }
+
+std::unique_ptr<forms::detail::LabelPeer> FormWindow::CreateLabel() {
+  return CreateLabelPeer(*client_, scale_, surface_);
+}
+
+std::unique_ptr<forms::detail::ButtonPeer> FormWindow::CreateButton(TButton& button) {
+  return CreateButtonPeer(button, *client_, scale_);
+}
+
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form) {
-  return std::make_unique<FormPeer>(form);
+  return std::make_unique<FormWindow>(form);
 }
 
 }  // namespace forms::qt

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,89 +111,11 @@ QScrollBar* FormWindow::Bar(TScrollAxis axis) const {
   return axis == TScrollAxis::Horizontal ? horizontalScrollBar() : verticalScrollBar();
 }
 
-void FormWindow::Apply(const forms::detail::TScrollModel& model) {
-  const auto& horizontal = model.Axis(TScrollAxis::Horizontal);
-  const auto& vertical = model.Axis(TScrollAxis::Vertical);
-  const auto policy = [](bool visible) {
-    return visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-  };
-  if (horizontalScrollBarPolicy() != policy(horizontal.Visible)) {
-    setHorizontalScrollBarPolicy(policy(horizontal.Visible));
-  }
-  if (verticalScrollBarPolicy() != policy(vertical.Visible)) {
-    setVerticalScrollBarPolicy(policy(vertical.Visible));
-  }
-  // The scroll area takes its bars' ranges from this size at once: the
-  // extent less the page, as the model has it.
-  const QSize extent(scale_.ToToolkit(horizontal.Extent), scale_.ToToolkit(vertical.Extent));
-  if (client_->size() != extent) {
-    client_->resize(extent);
-  }
-  for (const TScrollAxis axis : {TScrollAxis::Horizontal, TScrollAxis::Vertical}) {
-    // A bar that already stands where the model says, to the logical
-    // pixel, stays: moved by rounding, it would report a new position.
-    QScrollBar* bar = Bar(axis);
-    const forms::detail::TScrollAxisState& state = model.Axis(axis);
-    if (LogicalPosition(axis, bar->value()) != state.Position) {
-      bar->setValue(state.Position > 0 && state.Position >= state.MaxPosition()
-                        ? bar->maximum()
-                        : scale_.ToToolkit(state.Position));
-    }
-  }
-}
-
 int FormWindow::LogicalPosition(TScrollAxis axis, int value) const {
   const QScrollBar* bar = Bar(axis);
   return value > bar->minimum() && value >= bar->maximum()
              ? core_.Scrolling().Axis(axis).MaxPosition()
              : scale_.ToLogical(value);
-}
-
-void FormWindow::Showing() {
-  FollowScreen();
-  Rescale();
-  if (frameUnknown_ && !isVisible()) {
-    if (const std::optional<QMarginsF> frame = frame_->AnswerBeforeMapping()) {
-      deviceFrame_ = *frame;
-      FitOuterBounds();
-    }
-  }
-}
-
-void FormWindow::SetOuterBounds(const TRect& bounds) {
-  outer_ = bounds;
-  if (!frameUnknown_) {
-    if (const std::optional<QMarginsF> frame = frame_->Current()) {
-      deviceFrame_ = *frame;
-    }
-  }
-  FitOuterBounds();
-}
-
-TRect FormWindow::OuterBounds() const {
-  // The size as the device draws it, the frame in its own pixels.
-  const qreal ratio = ScreenRatio();
-  const auto outerLength = [ratio](int client, qreal frame) {
-    return qRound((ToScreenDevicePixels(client, ratio) + frame) / ratio);
-  };
-  const TRect toolkit{frameGeometry().x(), frameGeometry().y(),
-                      outerLength(width(), deviceFrame_.left() + deviceFrame_.right()),
-                      outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
-  const TRect set = scale_.ToToolkitWindow(outer_);
-  TRect logical = scale_.ToLogical(toolkit);
-  for (int TRect::*const value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
-    if (toolkit.*value == set.*value) {
-      logical.*value = outer_.*value;
-    }
-  }
-  return logical;
-}
-
-void FormWindow::SetColor(TColor color) {
-  surface_ = color;
-  QPalette palette = viewport()->palette();
-  palette.setColor(QPalette::Window, ToQColor(color));
-  viewport()->setPalette(palette);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
@@ -248,7 +169,6 @@ bool FormWindow::event(QEvent* event) {
       break;
     case QEvent::ScreenChangeInternal:
       FollowScreen();
-      Rescale();
       break;
     case QEvent::ApplicationPaletteChange:
     case QEvent::PaletteChange:
@@ -330,6 +250,7 @@ void FormWindow::FollowScreen() {
     densityFollowed_ =
         QObject::connect(current, &QScreen::logicalDotsPerInchChanged, this, [this] { Rescale(); });
   }
+  Rescale();
 }
 
 qreal FormWindow::ScreenRatio() const {
@@ -352,7 +273,7 @@ void FormWindow::Rescale() {
   // density, after it has told of it: that size is taken back once.
   carriedOver_ = QSize(width(), height()) * oldRatio;
   KeepLogicalSize(logical);
-  Apply(core_.Scrolling());
+  ApplyScroll(core_.Scrolling());
 }
 
 void FormWindow::KeepLogicalSize(TSize logical) {

@@ -1,9 +1,11 @@
 #pragma once
 
-// The form's window: a scroll area whose inner widget holds the controls
-// at their own coordinates and is exactly as large as the area they cover.
-// Which bars show, and where they stand, is the form's scroll model's to
-// say; the scroll area draws them and reports what the user does.
+// The form's window, which is its peer: a scroll area whose inner widget
+// holds the controls at their own coordinates and is exactly as large as
+// the area they cover. Which bars show, and where they stand, is the form's
+// scroll model's to say; the scroll area draws them and reports what the
+// user does. What the core asks of it is in FormPeer.cpp, what Qt tells it
+// in FormWindow.cpp.
 //
 // The form's sizes are logical pixels; the window maps them to Qt's by the
 // scale of the screen it stands on, for itself and for its controls.
@@ -14,6 +16,8 @@
 #include <QSize>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "Focus.h"
@@ -25,29 +29,32 @@ class TForm;
 
 namespace forms::qt {
 
-class FormWindow final : public QScrollArea {
+class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
  public:
   explicit FormWindow(TForm& form);
 
-  [[nodiscard]] const forms::detail::TToolkitScale& Scale() const { return scale_; }
-  [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
-  // Shows the bars the model says, at its positions, over its extent.
-  void Apply(const forms::detail::TScrollModel& model);
   [[nodiscard]] QWidget& Client() const { return *client_; }
-  // The form's colour, painted behind the controls.
-  [[nodiscard]] const TColor& Surface() const { return surface_; }
-  void SetColor(TColor color);
 
-  // Before the window is shown: it follows its screen's density from here,
-  // and takes the client size its frame leaves, where the window manager
-  // tells the frame before the window maps.
-  void Showing();
-
-  void SetOuterBounds(const forms::detail::TRect& bounds);
-  // In logical pixels. Where Qt's pixels are larger than logical ones, more
-  // than one logical value maps to the same: one that stands as it was set
-  // reads back as it was set.
-  [[nodiscard]] forms::detail::TRect OuterBounds() const;
+  void SetCaption(const std::string& utf8) override;
+  void SetColor(TColor color) override;
+  void SetOuterBounds(const forms::detail::TRect& bounds) override;
+  // Where Qt's pixels are larger than logical ones, more than one logical
+  // value maps to the same: one that stands as it was set reads back so.
+  [[nodiscard]] forms::detail::TRect OuterBounds() const override;
+  [[nodiscard]] std::vector<forms::detail::TRect> AvailableScreenAreas() const override;
+  [[nodiscard]] int ToDevicePixels(int logical) const override;
+  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const override;
+  [[nodiscard]] forms::detail::TSize ScrollBarThickness() const override;
+  void ApplyScroll(const forms::detail::TScrollModel& model) override;
+  [[nodiscard]] int TextHeight(const TFont& font) const override;
+  // From here the window follows its screen's density; it takes the
+  // client size its frame leaves, where the window manager tells the frame
+  // before the window maps.
+  void Show() override;
+  void Hide() override;
+  [[nodiscard]] bool Visible() const override;
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override;
+  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -60,6 +67,7 @@ class FormWindow final : public QScrollArea {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
   void FocusFollows(forms::detail::TFocusCause cause);
   // Once the window has mapped and its frame is first known, the outer
   // size is made good, once; later changes of the frame (maximised, say)
@@ -75,8 +83,8 @@ class FormWindow final : public QScrollArea {
   // way, so that a form at its end shows its far edge and a bar at its end.
   [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
-  // Follows the density of the screen the window stands on, which may
-  // change while it stays there (the X resources' Xft.dpi, say).
+  // Takes the density of the screen the window stands on, now and whenever
+  // it changes while the window stays there (Xft.dpi, say).
   void FollowScreen();
   [[nodiscard]] qreal ScreenRatio() const;
   // The window is drawn at another density, by Qt's ratio or the layer's
@@ -93,6 +101,7 @@ class FormWindow final : public QScrollArea {
   std::optional<forms::detail::TSize> logicalSize_;
   std::optional<QSize> carriedOver_;
   forms::detail::TRect outer_;
+  // The form's colour, painted behind the controls.
   TColor surface_ = clBtnFace;
   // Asked for when the window is made, watched for until it is known.
   std::optional<WindowFrame> frame_;
