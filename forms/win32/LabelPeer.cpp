@@ -71,10 +71,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   // Windows stores the text; the static control's own handling would also
   // paint the whole label at once, where a measure paints only what grew.
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SETTEXT) {
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return message == WM_SETTEXT ? DefWindowProcW(window, message, wParam, lParam)
+                                 : DefSubclassProc(window, message, wParam, lParam);
   }
 
   // Windows copies the whole text, as it must for any window's text. Not
