@@ -6,7 +6,6 @@
 #include "Dpi.h"
 #include "Graphics.h"
 #include "GrowingLine.h"
-#include "MeasuringContext.h"
 
 namespace forms::win32 {
 namespace {
@@ -112,7 +111,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   void UseMeasuringFont(HFONT font) {
-    context_.reset();
     context_.emplace(font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(context_->Handle(), &metrics);
