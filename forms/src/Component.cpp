@@ -15,10 +15,9 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 
 void TComponent::DestroyComponents() noexcept {
   while (!components_.empty()) {
-    // Moved out first, so that a component looking at its owner's list
-    // while it goes never sees itself half destroyed.
-    std::unique_ptr<TComponent> last = std::move(components_.back());
+    // Moved out of the list before it goes, so that a component looking at
+    // its owner's list while it goes never sees itself half destroyed.
+    const std::unique_ptr<TComponent> last = std::move(components_.back());
     components_.pop_back();
-    last.reset();
   }
 }

@@ -14,14 +14,9 @@
 namespace forms::detail {
 
 // The published properties of one class, by the names a form description
-// gives them. A class's table starts from its base's, so a subclass
-// inherits every property and adds its own, declared once each:
-//
-//   static const TPropertyTable table =
-//       TPropertyTable(&ControlProperties())
-//           .Add<TLabel>("AutoSize", [](TLabel& label, const TPropertyValue& value) {
-//             label.SetAutoSize(value.AsBoolean());
-//           });
+// gives them. A class's table starts from its base's (TLabel's from
+// ControlProperties()), so a subclass inherits every property and adds its
+// own with Add, declared once each.
 class TPropertyTable {
  public:
   explicit TPropertyTable(const TPropertyTable* base = nullptr) : base_(base) {}

@@ -48,7 +48,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
     formClass.style = CS_DBLCLKS;
-    formClass.lpfnWndProc = &FormWindowProc;
+    formClass.lpfnWndProc = &FormWindow::Proc;
     formClass.hInstance = instance_;
     formClass.hIcon = ProgramIcon(instance_, SM_CXICON, SM_CYICON);
     formClass.hIconSm = ProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);

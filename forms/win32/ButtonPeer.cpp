@@ -32,9 +32,7 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     }
   }
 
-  void SetFont(const TFont& font) override {
-    font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
-  }
+  void SetFont(const TFont& font) override { window_.SetFont(font); }
 
   void SetFocus() override { ::SetFocus(window_.Handle()); }
 
@@ -46,8 +44,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
       forms::detail::DispatchEvent(&button_, [this] { button_.Click(); });
     }
   }
-
-  [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
 
   // Whether a key that went down presses the button. Alt held sends
   // WM_SYSKEYDOWN instead.
@@ -90,8 +86,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
   }
 
   TButton& button_;
-  // The font outlives the window that draws with it.
-  ControlFont font_;
   ChildWindow window_;
 };
 

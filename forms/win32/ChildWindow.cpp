@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "EventDelivery.h"
 #include "FormWindow.h"
@@ -60,6 +61,16 @@ ChildWindow& ChildWindow::Of(HWND form, HWND window, const char* message) {
 }
 
 const DpiScale& ChildWindow::Scale() const { return form_.Scale(); }
+
+void ChildWindow::SetFont(const TFont& font) {
+  // The font's height is logical; the GDI font is made at the device's.
+  TFont device = font;
+  device.Height = Scale().FontToToolkit(font.Height);
+  UniqueFont created = CreateNativeFont(device);
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(created.get()), TRUE);
+  font_ = std::move(created);
+  textColor_ = ToColorRef(font.Color);
+}
 
 void ChildWindow::SetBounds(const forms::detail::TRect& bounds) {
   bounds_ = bounds;

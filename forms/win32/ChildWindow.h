@@ -9,6 +9,7 @@
 
 #include "Dpi.h"
 #include "Geometry.h"
+#include "Graphics.h"
 
 namespace forms::win32 {
 
@@ -21,7 +22,6 @@ class ChildControl {
   virtual void Command(WORD notification) { (void)notification; }
   // Paints an owner-drawn control (WM_DRAWITEM).
   virtual void Draw(const DRAWITEMSTRUCT& item) { (void)item; }
-  [[nodiscard]] virtual COLORREF TextColor() const = 0;
   // Sees each message to the control's window before the window's class.
   virtual LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefSubclassProc(window, message, wParam, lParam);
@@ -65,6 +65,11 @@ class ChildWindow {
   // Where the control's top-left corner lies in its window: (0, 0), or left
   // of and above it where the window is clipped to its visible part.
   [[nodiscard]] POINT Origin() const { return origin_; }
+  // Hands the window `font`, made at the form's density, before the old
+  // one goes; the font's colour is the text's.
+  void SetFont(const TFont& font);
+  [[nodiscard]] HFONT Font() const { return font_.get(); }
+  [[nodiscard]] COLORREF TextColor() const { return textColor_; }
 
   void SetBounds(const forms::detail::TRect& bounds);
   // Stands again where the bounds are at the form's scroll position, client
@@ -78,6 +83,9 @@ class ChildWindow {
   FormWindow& form_;
   ChildControl& control_;
   const Clipping clipping_;
+  // The font outlives the window that draws with it.
+  UniqueFont font_;
+  COLORREF textColor_ = 0;
   HWND handle_;
   forms::detail::TRect bounds_{};
   POINT origin_{};

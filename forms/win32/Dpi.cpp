@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "PropertyValues.h"
 #include "ScaleRange.h"
 #include "forms/Application.h"
 
@@ -58,7 +57,7 @@ int SystemMetricAt(int index, int pixelsPerInch) {
     return forDpi(index, static_cast<UINT>(pixelsPerInch));
   }
   // Older systems give metrics at the system's density.
-  return forms::detail::MulDiv(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
+  return MulDiv(GetSystemMetrics(index), pixelsPerInch, SystemPixelsPerInch());
 }
 
 }  // namespace forms::win32

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "Backend.h"
-#include "Dpi.h"
 #include "FormWindow.h"
 #include "Graphics.h"
 #include "MeasuringContext.h"
@@ -49,98 +48,73 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*area*/, LPARAM 
   return TRUE;
 }
 
-// The form as the core sees it, on top of its native window.
-class FormPeer final : public forms::detail::FormPeer {
- public:
-  explicit FormPeer(TForm& form) : window_(form) {}
-
-  void SetCaption(const std::string& utf8) override {
-    SetWindowTextW(window_.Handle(), ToWide(utf8).c_str());
-  }
-
-  void SetColor(TColor color) override { window_.SetColor(color); }
-
-  void SetOuterBounds(const TRect& bounds) override {
-    // A top-level window's rectangle is its outer one, frame included, in
-    // the device pixels of its screen.
-    const RECT device = ToRECT(window_.Scale().ToToolkitWindow(bounds));
-    SetWindowPos(window_.Handle(), nullptr, device.left, device.top, device.right - device.left,
-                 device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-
-  [[nodiscard]] TRect OuterBounds() const override {
-    RECT outer{};
-    GetWindowRect(window_.Handle(), &outer);
-    return window_.Scale().ToLogical(FromRECT(outer));
-  }
-
-  [[nodiscard]] std::vector<TRect> AvailableScreenAreas() const override {
-    // Each monitor's work area, the task bar left out, as Windows gives it.
-    std::vector<TRect> areas;
-    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-    return areas;
-  }
-
-  // As SetOuterBounds maps the corner and the size: by the window's own
-  // density.
-  [[nodiscard]] int ToDevicePixels(int logical) const override {
-    return window_.Scale().ToToolkit(logical);
-  }
-
-  [[nodiscard]] TSize ClientSizeWithoutBars() const override {
-    return window_.ClientSizeWithoutBars();
-  }
-
-  [[nodiscard]] TSize ScrollBarThickness() const override {
-    const int dpi = window_.Scale().PixelsPerInch();
-    return window_.Scale().ToLogical(
-        TSize{SystemMetricAt(SM_CXVSCROLL, dpi), SystemMetricAt(SM_CYHSCROLL, dpi)});
-  }
-
-  void ApplyScroll(const forms::detail::TScrollModel& model) override {
-    window_.ApplyScroll(model);
-  }
-
-  // In logical pixels: the font made at its logical height, as at 96 dpi.
-  // Only a substituted face makes it differ from the designed height.
-  [[nodiscard]] int TextHeight(const TFont& font) const override {
-    const UniqueFont native = CreateNativeFont(font);
-    const MeasuringContext context(native.get());
-    SIZE extent{};
-    GetTextExtentPoint32W(context.Handle(), L"0", 1, &extent);
-    return static_cast<int>(extent.cy);
-  }
-
-  void Show() override {
-    // The first window the process shows takes the state its starter asked
-    // for (normal, maximised or minimised); later ones show normally.
-    static bool shownBefore = false;
-    ShowWindow(window_.Handle(), shownBefore ? SW_SHOWNORMAL : StartupShowCommand());
-    shownBefore = true;
-    SetForegroundWindow(window_.Handle());
-    UpdateWindow(window_.Handle());
-  }
-
-  void Hide() override { ShowWindow(window_.Handle(), SW_HIDE); }
-
-  [[nodiscard]] bool Visible() const override { return IsWindowVisible(window_.Handle()) != 0; }
-
-  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override {
-    return CreateLabelPeer(window_);
-  }
-
-  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override {
-    return CreateButtonPeer(button, window_);
-  }
-
- private:
-  FormWindow window_;
-};
-
 }  // namespace
 
+void FormWindow::SetCaption(const std::string& utf8) {
+  SetWindowTextW(handle_, ToWide(utf8).c_str());
+}
+
+void FormWindow::SetOuterBounds(const TRect& bounds) {
+  // A top-level window's rectangle is its outer one, frame included, in the
+  // device pixels of its screen.
+  const RECT device = ToRECT(scale_.ToToolkitWindow(bounds));
+  SetWindowPos(handle_, nullptr, device.left, device.top, device.right - device.left,
+               device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect FormWindow::OuterBounds() const {
+  RECT outer{};
+  GetWindowRect(handle_, &outer);
+  return scale_.ToLogical(FromRECT(outer));
+}
+
+std::vector<TRect> FormWindow::AvailableScreenAreas() const {
+  // Each monitor's work area, the task bar left out, as Windows gives it.
+  std::vector<TRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+// As SetOuterBounds maps the corner and the size: by the window's own
+// density.
+int FormWindow::ToDevicePixels(int logical) const { return scale_.ToToolkit(logical); }
+
+TSize FormWindow::ScrollBarThickness() const { return scale_.ToLogical(DeviceBarThickness()); }
+
+// In logical pixels: the font made at its logical height, as at 96 dpi. Only
+// a substituted face makes it differ from the designed height.
+int FormWindow::TextHeight(const TFont& font) const {
+  const UniqueFont native = CreateNativeFont(font);
+  const MeasuringContext context(native.get());
+  SIZE extent{};
+  GetTextExtentPoint32W(context.Handle(), L"0", 1, &extent);
+  return static_cast<int>(extent.cy);
+}
+
+void FormWindow::Show() {
+  // The first window the process shows takes the state its starter asked
+  // for (normal, maximised or minimised); later ones show normally.
+  static bool shownBefore = false;
+  ShowWindow(handle_, shownBefore ? SW_SHOWNORMAL : StartupShowCommand());
+  shownBefore = true;
+  SetForegroundWindow(handle_);
+  UpdateWindow(handle_);
+}
+
+void FormWindow::Hide() { ShowWindow(handle_, SW_HIDE); }
+
+bool FormWindow::Visible() const { return IsWindowVisible(handle_) != 0; }
+
+std::unique_ptr<forms::detail::LabelPeer> FormWindow::CreateLabel() {
+  return CreateLabelPeer(*this);
+}
+
+std::unique_ptr<forms::detail::ButtonPeer> FormWindow::CreateButton(TButton& button) {
+  return CreateButtonPeer(button, *this);
+}
+
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form) {
-  return std::make_unique<FormPeer>(form);
+  return std::make_unique<FormWindow>(form);
 }
 
 }  // namespace forms::win32

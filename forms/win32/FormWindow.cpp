@@ -32,21 +32,6 @@ constexpr int NativeBar(TScrollAxis axis) {
 
 }  // namespace
 
-void FormBrush::Set(TColor color) {
-  color_ = color;
-  if (IsSystemColor(color)) {
-    owned_.reset();
-    handle_ = GetSysColorBrush(SystemColorIndex(color));
-  } else {
-    owned_.reset(CreateSolidBrush(ToColorRef(color)));
-    handle_ = owned_.get();
-  }
-}
-
-COLORREF FormBrush::TextColor() const {
-  return ToColorRef(forms::detail::SystemTextColorOn(color_));
-}
-
 FormWindow::FormWindow(TForm& form) : form_(form), core_(forms::detail::CoreOf(form)) {
   // The window procedure takes `handle_` from the first message on.
   CreateWindowExW(0, kFormWindowClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -64,7 +49,8 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::SetColor(TColor color) {
-  brush_.Set(color);
+  color_ = color;
+  brush_.reset(CreateSolidBrush(ToColorRef(color)));
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
@@ -80,10 +66,14 @@ TSize FormWindow::ClientSizeWithoutBars() const {
   }
   const RECT client = ClientRect();
   const auto style = static_cast<DWORD>(GetWindowLongW(handle_, GWL_STYLE));
+  const TSize bars = DeviceBarThickness();
+  return scale_.ToLogical(TSize{client.right + ((style & WS_VSCROLL) != 0 ? bars.Width : 0),
+                                client.bottom + ((style & WS_HSCROLL) != 0 ? bars.Height : 0)});
+}
+
+TSize FormWindow::DeviceBarThickness() const {
   const int dpi = scale_.PixelsPerInch();
-  return scale_.ToLogical(
-      TSize{client.right + ((style & WS_VSCROLL) != 0 ? SystemMetricAt(SM_CXVSCROLL, dpi) : 0),
-            client.bottom + ((style & WS_HSCROLL) != 0 ? SystemMetricAt(SM_CYHSCROLL, dpi) : 0)});
+  return {SystemMetricAt(SM_CXVSCROLL, dpi), SystemMetricAt(SM_CYHSCROLL, dpi)};
 }
 
 void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
@@ -186,17 +176,18 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_CTLCOLORSTATIC: {
-      const ChildControl& control =
-          ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC").Control();
+      const ChildWindow& child =
+          ChildWindow::Of(handle_, reinterpret_cast<HWND>(lParam), "WM_CTLCOLORSTATIC");
       const auto dc = reinterpret_cast<HDC>(wParam);
+      const COLORREF background = ToColorRef(color_);
       // The control's own colour while it reads well on the form,
       // otherwise the scheme's text colour for the form's surface.
-      SetTextColor(
-          dc, static_cast<COLORREF>(forms::detail::ReadableTextColor(
-                  static_cast<TColor>(control.TextColor()), static_cast<TColor>(brush_.Color()),
-                  static_cast<TColor>(brush_.TextColor()))));
-      SetBkColor(dc, brush_.Color());
-      return reinterpret_cast<LRESULT>(brush_.Handle());
+      SetTextColor(dc,
+                   static_cast<COLORREF>(forms::detail::ReadableTextColor(
+                       static_cast<TColor>(child.TextColor()), static_cast<TColor>(background),
+                       static_cast<TColor>(ToColorRef(forms::detail::SystemTextColorOn(color_))))));
+      SetBkColor(dc, background);
+      return reinterpret_cast<LRESULT>(brush_.get());
     }
     case WM_CLOSE:
       // Close box, system menu and Alt+F4 all end here.
@@ -204,12 +195,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: {
       const RECT client = ClientRect();
-      FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.Handle());
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.get());
       return 1;
     }
     case WM_CTLCOLORBTN:
       // The corners around a push button show the form's background.
-      return reinterpret_cast<LRESULT>(brush_.Handle());
+      return reinterpret_cast<LRESULT>(brush_.get());
     case WM_CHANGEUISTATE: {
       // Kept here, as not every Windows keeps it (wine does not), and told
       // to the controls when it changes.
@@ -320,11 +311,11 @@ void FormWindow::Scroll(TScrollAxis axis, WORD request) {
   }
 }
 
-LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK FormWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     auto* self = static_cast<FormWindow*>(create->lpCreateParams);
-    self->Attach(window);
+    self->handle_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -333,7 +324,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->Detach();
+    self->handle_ = nullptr;
     return DefWindowProcW(window, message, wParam, lParam);
   }
   // No exception unwinds into Windows: a failure goes to the application's

@@ -1,72 +1,60 @@
 #pragma once
 
-// The form's top-level window and its message switch. Its client area is
-// the form's: the controls are its child windows, placed at their bounds
-// less the scroll position. What the user does to the window (closing,
-// resizing, scrolling) goes to the form; what the form's scroll model says
-// is drawn here.
+// The form's top-level window, which is its peer. Its client area is the
+// form's: the controls are its child windows, placed at their bounds less
+// the scroll position. What the user does to the window (closing, resizing,
+// scrolling) goes to the form; what the form's scroll model says is drawn
+// here. What the core asks of it is in FormPeer.cpp, what Windows tells it
+// in FormWindow.cpp.
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Dpi.h"
 #include "Focus.h"
 #include "FormCore.h"
 #include "Graphics.h"
+#include "Peers.h"
 #include "ScrollModel.h"
-
-class TForm;
 
 namespace forms::win32 {
 
-// The form's background: a system colour's own brush, which follows the
-// system's colour scheme, or a brush of its own for an RGB colour.
-class FormBrush {
- public:
-  void Set(TColor color);
-
-  [[nodiscard]] HBRUSH Handle() const { return handle_; }
-  [[nodiscard]] COLORREF Color() const { return ToColorRef(color_); }
-  // The scheme's colour for text on it.
-  [[nodiscard]] COLORREF TextColor() const;
-
- private:
-  TColor color_ = clBtnFace;
-  UniqueBrush owned_;
-  HBRUSH handle_ = GetSysColorBrush(COLOR_BTNFACE);
-};
-
-// The window class of forms, registered by the application peer.
+// The window class of forms, registered by the application peer with
+// FormWindow::Proc.
 inline constexpr const wchar_t* kFormWindowClass = L"FormsLayerForm";
-[[nodiscard]] LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam);
 
-class FormWindow final {
+class FormWindow final : public forms::detail::FormPeer {
  public:
   explicit FormWindow(TForm& form);
-  FormWindow(const FormWindow&) = delete;
-  FormWindow& operator=(const FormWindow&) = delete;
-  ~FormWindow();
+  ~FormWindow() override;
+
+  void SetCaption(const std::string& utf8) override;
+  void SetColor(TColor color) override;
+  void SetOuterBounds(const forms::detail::TRect& bounds) override;
+  [[nodiscard]] forms::detail::TRect OuterBounds() const override;
+  [[nodiscard]] std::vector<forms::detail::TRect> AvailableScreenAreas() const override;
+  [[nodiscard]] int ToDevicePixels(int logical) const override;
+  // While the window is minimised, the size it had before.
+  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const override;
+  [[nodiscard]] forms::detail::TSize ScrollBarThickness() const override;
+  void ApplyScroll(const forms::detail::TScrollModel& model) override;
+  [[nodiscard]] int TextHeight(const TFont& font) const override;
+  void Show() override;
+  void Hide() override;
+  [[nodiscard]] bool Visible() const override;
+  std::unique_ptr<forms::detail::LabelPeer> CreateLabel() override;
+  std::unique_ptr<forms::detail::ButtonPeer> CreateButton(TButton& button) override;
 
   [[nodiscard]] HWND Handle() const { return handle_; }
-
-  void SetColor(TColor color);
-
-  // The client area with no scroll bar shown. While the window is
-  // minimised, the size it had before.
-  [[nodiscard]] forms::detail::TSize ClientSizeWithoutBars() const;
-  // Shows the bars the model says and places the controls at its positions.
-  void ApplyScroll(const forms::detail::TScrollModel& model);
-
   // How the form's logical pixels map to its screen's device pixels.
   [[nodiscard]] const DpiScale& Scale() const { return scale_; }
   [[nodiscard]] RECT ClientRect() const;
   // The scroll position in device pixels, as the controls' windows stand.
   [[nodiscard]] POINT DeviceScroll() const;
 
-  // For the window procedure.
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void Attach(HWND handle) { handle_ = handle; }
-  void Detach() { handle_ = nullptr; }
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   // What a native bar was last given: every press changes the extent, and
@@ -77,6 +65,9 @@ class FormWindow final {
     bool Known = false;
   };
 
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The room the bars take, in device pixels (as ScrollBarThickness).
+  [[nodiscard]] forms::detail::TSize DeviceBarThickness() const;
   // Places every control's window again, after a scroll, a resize or a
   // change of density.
   void PlaceChildren();
@@ -90,7 +81,10 @@ class FormWindow final {
   TForm& form_;
   forms::detail::TFormCore& core_;
   HWND handle_ = nullptr;
-  FormBrush brush_;
+  // The form's background; a system colour's brush is made anew when the
+  // form hands its colour again for a changed colour scheme.
+  TColor color_ = clBtnFace;
+  UniqueBrush brush_{CreateSolidBrush(ToColorRef(clBtnFace))};
   std::array<AppliedBar, 2> applied_{};
   DpiScale scale_;
   // The scroll position, logical as the form's model has it.

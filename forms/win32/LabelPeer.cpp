@@ -46,8 +46,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   void SetFont(const TFont& font) override {
-    font_.Apply(window_.Handle(), font, window_.Scale().PixelsPerInch());
-    UseMeasuringFont(font_.Handle());
+    window_.SetFont(font);
+    UseMeasuringFont(window_.Font());
     line_.Forget();
   }
 
@@ -87,8 +87,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_.Handle(), OBJID_WINDOW, CHILDID_SELF);
   }
 
-  [[nodiscard]] COLORREF TextColor() const override { return font_.Color(); }
-
   void Draw(const DRAWITEMSTRUCT& item) override {
     // The form answers with its background brush and sets the text and
     // background colours, as it does for every static control.
@@ -96,7 +94,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
         SendMessageW(GetParent(window_.Handle()), WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(item.hDC), reinterpret_cast<LPARAM>(item.hwndItem)));
     FillRect(item.hDC, &item.rcItem, background);
-    const HGDIOBJ previous = SelectObject(item.hDC, font_.Handle());
+    const HGDIOBJ previous = SelectObject(item.hDC, window_.Font());
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
     // Only the runs that show are drawn: a long label's text reaches far
     // past the window.
@@ -130,8 +128,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     return static_cast<double>(extent.cx);
   }
 
-  // The font outlives the window that draws with it.
-  ControlFont font_;
   // Measures in the label's font, made again when the font changes.
   std::optional<MeasuringContext> context_;
   int lineHeight_ = 0;

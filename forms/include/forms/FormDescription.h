@@ -16,8 +16,9 @@
 //     end
 //   end
 //
-// Values are whole numbers, double-quoted UTF-8 strings (holding no '"'),
-// identifiers and sets of identifiers in brackets.
+// The form holds its controls, and a control no objects. Values are whole
+// numbers, double-quoted UTF-8 strings (holding no '"'), identifiers and
+// sets of identifiers in brackets.
 
 struct TSourcePosition {
   int Line = 1;
