@@ -263,15 +263,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const bool tilted = message == WM_MOUSEHWHEEL;
       // Turning the wheel away from the user scrolls towards the start,
       // tilting it right towards the end.
-      forms::detail::TWheelTurn turn;
-      if (message == WM_MOUSEHWHEEL) {
-        turn.Horizontal = -delta;
-      } else {
-        turn.Vertical = delta;
-      }
-      turn.Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+      const forms::detail::TWheelTurn turn{.Vertical = tilted ? 0 : delta,
+                                           .Horizontal = tilted ? -delta : 0,
+                                           .Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0};
       // WHEEL_PAGESCROLL is the largest UINT; the form holds every count
       // to what it scrolls at most.
       const int linesPerNotch = static_cast<int>(std::min<UINT>(lines, INT_MAX));
