@@ -1,8 +1,3 @@
-// The form's published properties, by the names its description gives
-// them.
-
-#include <string>
-
 #include "PropertyTable.h"
 #include "PropertyValues.h"
 #include "ScaleRange.h"

@@ -39,10 +39,7 @@ class TPublished : public TPublishedClass {
   // `member` receives the component of this name; a component of another
   // class is refused.
   template <class Component>
-  using Member = Component* Form::*;
-
-  template <class Component>
-  TPublished&& Field(std::string name, Member<Component> member) && {
+  TPublished&& Field(std::string name, Component* Form::*member) && {
     Fields.push_back({std::move(name), [member](TObject& form, TComponent& component) {
                         auto* typed = dynamic_cast<Component*>(&component);
                         if (typed != nullptr) {
