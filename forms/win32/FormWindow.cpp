@@ -89,7 +89,7 @@ POINT FormWindow::DeviceScroll() const {
 }
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
-  AppliedBar& applied = applied_[Index(axis)];
+  std::optional<AppliedBar>& applied = applied_[Index(axis)];
   // The range is a 32-bit value: a very long label is scrolled to its end.
   // The bar counts device pixels, so that its steps are the model's
   // logical ones on the screen.
@@ -100,19 +100,16 @@ void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisStat
   info.nMax = state.Visible ? scale_.ToToolkit(state.Extent) - 1 : 0;
   info.nPage = state.Visible ? static_cast<UINT>(scale_.ToToolkit(state.Page)) : 0U;
   info.nPos = scale_.ToToolkit(state.Position);
-  const bool same = applied.Known && applied.Info.nMax == info.nMax &&
-                    applied.Info.nPage == info.nPage && applied.Info.nPos == info.nPos;
-  if (!same) {
+  if (!applied || applied->Info.nMax != info.nMax || applied->Info.nPage != info.nPage ||
+      applied->Info.nPos != info.nPos) {
     // The frame is repainted once the event is over, not at each change.
     SetScrollInfo(handle_, NativeBar(axis), &info, FALSE);
     RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    applied.Info = info;
   }
-  if (!applied.Known || applied.Visible != state.Visible) {
-    applied.Visible = state.Visible;
-    applied.Known = true;
+  if (!applied || applied->Visible != state.Visible) {
     ShowScrollBar(handle_, NativeBar(axis), state.Visible ? TRUE : FALSE);
   }
+  applied = AppliedBar{info, state.Visible};
 }
 
 void FormWindow::PlaceChildren() {
@@ -129,9 +126,7 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   // hands every control its font again once the window has its new size.
   scale_ = DpiScale(pixelsPerInch);
   // The bars are told their ranges again in the new device pixels.
-  for (AppliedBar& applied : applied_) {
-    applied.Known = false;
-  }
+  applied_ = {};
   // Windows' suggestion keeps the window's logical size and its place
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
