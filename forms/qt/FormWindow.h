@@ -66,7 +66,7 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
 
  private:
   [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
-  void FocusFollows(forms::detail::TFocusCause cause);
+  void FocusFollows();
   // Once the window has mapped and its frame is first known, the outer
   // size is made good, once; later changes of the frame (maximised, say)
   // are the user's.

@@ -79,9 +79,7 @@ void TForm::SetFont(const TFont& font) {
   }
 }
 
-TControl* TForm::ActiveControl() const {
-  return core_->FocusTarget(forms::detail::TFocusCause::Shown);
-}
+TControl* TForm::ActiveControl() const { return core_->FocusTarget(); }
 
 void TForm::Show() {
   if (!placed_) {
@@ -97,7 +95,7 @@ void TForm::Show() {
     }
   }
   core_->Peer().Show();
-  core_->FocusFollows(forms::detail::TFocusCause::Shown);
+  core_->FocusFollows();
 }
 
 void TForm::Close() {

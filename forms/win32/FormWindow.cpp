@@ -151,8 +151,8 @@ void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
   RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
-  forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
+void FormWindow::FocusFollows() {
+  forms::detail::DispatchEvent(&form_, [this] { core_.FocusFollows(); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -217,12 +217,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       // Activating the window focuses the window itself, where keys do
       // nothing.
-      FocusFollows(forms::detail::TFocusCause::WindowFocused);
+      FocusFollows();
       return 0;
     case WM_ACTIVATE: {
       const LRESULT result = DefWindowProcW(handle_, message, wParam, lParam);
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        FocusFollows(forms::detail::TFocusCause::Activated);
+        FocusFollows();
       }
       return result;
     }
@@ -236,7 +236,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           // its own from before.
           minimized_ = false;
           PlaceChildren();
-          FocusFollows(forms::detail::TFocusCause::Restored);
+          FocusFollows();
         }
       } else {
         minimized_ = true;

@@ -74,7 +74,7 @@ class FormWindow final : public forms::detail::FormPeer {
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
   // The system's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED).
   void ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam);
-  void FocusFollows(forms::detail::TFocusCause cause);
+  void FocusFollows();
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
   void Scroll(forms::detail::TScrollAxis axis, WORD request);
 
