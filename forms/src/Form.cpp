@@ -83,8 +83,6 @@ TControl* TForm::ActiveControl() const { return core_->FocusTarget(); }
 
 void TForm::Show() {
   if (!placed_) {
-    // The window opens where it was designed to, unless the user could not
-    // see it there: then on the nearest screen, no larger than it.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
     const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
