@@ -33,8 +33,6 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
  public:
   explicit FormWindow(TForm& form);
 
-  [[nodiscard]] QWidget& Client() const { return *client_; }
-
   void SetCaption(const std::string& utf8) override;
   void SetColor(TColor color) override;
   void SetOuterBounds(const forms::detail::TRect& bounds) override;
