@@ -38,7 +38,7 @@ class AccessibleWindow final : public QAccessibleWidget {
 
  private:
   [[nodiscard]] QList<QWidget*> Children() const {
-    QList<QWidget*> children = InReadingOrder(window_.Client());
+    QList<QWidget*> children = InReadingOrder(*window_.widget());
     for (QScrollBar* bar : {window_.horizontalScrollBar(), window_.verticalScrollBar()}) {
       if (bar->isVisible()) {
         children << bar;

@@ -159,7 +159,7 @@ bool FormWindow::event(QEvent* event) {
   const bool handled = QScrollArea::event(event);
   switch (event->type()) {
     case QEvent::WindowActivate:
-      FocusFollows(forms::detail::TFocusCause::Activated);
+      FocusFollows();
       [[fallthrough]];
     case QEvent::Show:
     case QEvent::Move:
@@ -181,7 +181,7 @@ bool FormWindow::event(QEvent* event) {
       break;
     case QEvent::WindowStateChange:
       if (!isMinimized()) {
-        FocusFollows(forms::detail::TFocusCause::Restored);
+        FocusFollows();
       }
       break;
     default:
@@ -190,18 +190,17 @@ bool FormWindow::event(QEvent* event) {
   return handled;
 }
 
-bool FormWindow::focusNextPrevChild(bool next) {
+bool FormWindow::focusNextPrevChild(bool /*next*/) {
   setAttribute(Qt::WA_KeyboardFocusChange);
-  FocusFollows(next ? forms::detail::TFocusCause::TabForward
-                    : forms::detail::TFocusCause::TabBackward);
+  FocusFollows();
   if (QWidget* focused = focusWidget()) {
     focused->update();
   }
   return true;
 }
 
-void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
-  forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
+void FormWindow::FocusFollows() {
+  forms::detail::DispatchEvent(&form_, [this] { core_.FocusFollows(); });
 }
 
 void FormWindow::FrameMayBeKnown() {

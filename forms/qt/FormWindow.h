@@ -33,8 +33,6 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
  public:
   explicit FormWindow(TForm& form);
 
-  [[nodiscard]] QWidget& Client() const { return *client_; }
-
   void SetCaption(const std::string& utf8) override;
   void SetColor(TColor color) override;
   void SetOuterBounds(const forms::detail::TRect& bounds) override;
@@ -68,7 +66,7 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
 
  private:
   [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
-  void FocusFollows(forms::detail::TFocusCause cause);
+  void FocusFollows();
   // Once the window has mapped and its frame is first known, the outer
   // size is made good, once; later changes of the frame (maximised, say)
   // are the user's.

@@ -239,22 +239,26 @@ void HoldScaleSources() {
                  program_invocation_short_name, what.c_str(), kind, forms::detail::kLeastScale,
                  forms::detail::kGreatestScale, without);
   };
-  const auto named = [](const char* name, const std::string& value) {
-    return std::string(name) + "=\"" + value + "\"";
+  // The variable `name`, where it is set, stays if `usable` takes its value;
+  // otherwise it is set aside.
+  const auto hold = [&](const char* name, const char* kind, const char* without,
+                        const auto& usable) {
+    const char* const value = std::getenv(name);
+    if (value != nullptr && !usable(std::string(value))) {
+      setAside(std::string(name) + "=\"" + value + "\"", kind, without);
+      unsetenv(name);
+    }
   };
   const auto takeDensity = [&](int dotsPerInch) {
     return range.Take(dotsPerInch / double{forms::detail::kLogicalPixelsPerInch});
   };
 
   // The density. Qt takes QT_FONT_DPI over Xft.dpi, and either only as a
-  // whole number above 0.
-  if (const std::string fontDpi = Environment("QT_FONT_DPI"); !fontDpi.empty()) {
-    const std::optional<int> dotsPerInch = WholeNumber(fontDpi);
-    if (!dotsPerInch || *dotsPerInch <= 0 || !takeDensity(*dotsPerInch)) {
-      setAside(named("QT_FONT_DPI", fontDpi), "density", "at the screen's own density");
-      unsetenv("QT_FONT_DPI");
-    }
-  }
+  // whole number above 0; an empty QT_FONT_DPI is none.
+  hold("QT_FONT_DPI", "density", "at the screen's own density", [&](const std::string& value) {
+    const std::optional<int> dotsPerInch = WholeNumber(value);
+    return value.empty() || (dotsPerInch && *dotsPerInch > 0 && takeDensity(*dotsPerInch));
+  });
   if (Environment("QT_FONT_DPI").empty()) {
     if (const std::optional<int> xftDpi = XftDpi();
         xftDpi && *xftDpi > 0 && !takeDensity(*xftDpi)) {
@@ -265,38 +269,33 @@ void HoldScaleSources() {
   }
 
   // Each screen's factor, as a list: "1.5;2", or by the screens' names,
-  // "DP-1=1.5;HDMI-1=2".
-  if (const std::string factors = Environment("QT_SCREEN_SCALE_FACTORS"); !factors.empty()) {
-    std::optional<double> least;
-    std::optional<double> greatest;
-    bool usable = true;
-    for (const QByteArray& entry :
-         QByteArray::fromStdString(factors).replace(',', ';').split(';')) {
-      const qsizetype equals = entry.lastIndexOf('=');
-      const std::optional<double> factor =
-          ScaleNumber((equals < 0 ? entry : entry.mid(equals + 1)).toStdString());
-      usable = usable && factor.has_value();
-      if (factor) {
-        least = std::min(least.value_or(*factor), *factor);
-        greatest = std::max(greatest.value_or(*factor), *factor);
-      }
-    }
-    if (!usable || !least || !range.Take(*least, *greatest)) {
-      setAside(named("QT_SCREEN_SCALE_FACTORS", factors), "list of scale factors",
-               "at the screen's own scale");
-      unsetenv("QT_SCREEN_SCALE_FACTORS");
-    }
-  }
+  // "DP-1=1.5;HDMI-1=2". An empty list is none.
+  hold("QT_SCREEN_SCALE_FACTORS", "list of scale factors", "at the screen's own scale",
+       [&](const std::string& factors) {
+         std::optional<double> least;
+         std::optional<double> greatest;
+         bool usable = true;
+         for (const QByteArray& entry :
+              QByteArray::fromStdString(factors).replace(',', ';').split(';')) {
+           const qsizetype equals = entry.lastIndexOf('=');
+           const std::optional<double> factor =
+               ScaleNumber((equals < 0 ? entry : entry.mid(equals + 1)).toStdString());
+           usable = usable && factor.has_value();
+           if (factor) {
+             least = std::min(least.value_or(*factor), *factor);
+             greatest = std::max(greatest.value_or(*factor), *factor);
+           }
+         }
+         return factors.empty() || (usable && least && range.Take(*least, *greatest));
+       });
 
   // Given 0, a value past the range or one that is not a finite number, Qt
   // shows no window at all and waits for ever.
-  if (const char* const value = std::getenv("QT_SCALE_FACTOR"); value != nullptr) {
-    const std::optional<double> factor = ScaleNumber(value);
-    if (!factor || !range.Take(*factor)) {
-      setAside(named("QT_SCALE_FACTOR", value), "scale factor", "at the screen's own scale");
-      unsetenv("QT_SCALE_FACTOR");
-    }
-  }
+  hold("QT_SCALE_FACTOR", "scale factor", "at the screen's own scale",
+       [&](const std::string& value) {
+         const std::optional<double> factor = ScaleNumber(value);
+         return factor && range.Take(*factor);
+       });
 }
 
 StartupMessages::StartupMessages() {

@@ -66,10 +66,7 @@ void TControl::SetFont(const TFont& font) {
 
 void TControl::SetParentFont(bool parentFont) {
   parentFont_ = parentFont;
-  if (parentFont_) {
-    font_ = parent_.Font();
-    ApplyFont();
-  }
+  ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {

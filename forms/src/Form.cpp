@@ -79,14 +79,10 @@ void TForm::SetFont(const TFont& font) {
   }
 }
 
-TControl* TForm::ActiveControl() const {
-  return core_->FocusTarget(forms::detail::TFocusCause::Shown);
-}
+TControl* TForm::ActiveControl() const { return core_->FocusTarget(); }
 
 void TForm::Show() {
   if (!placed_) {
-    // The window opens where it was designed to, unless the user could not
-    // see it there: then on the nearest screen, no larger than it.
     placed_ = true;
     const forms::detail::TRect designed{left_, top_, width_, height_};
     const forms::detail::TRect placed = forms::detail::PlaceOnScreen(
@@ -97,7 +93,7 @@ void TForm::Show() {
     }
   }
   core_->Peer().Show();
-  core_->FocusFollows(forms::detail::TFocusCause::Shown);
+  core_->FocusFollows();
 }
 
 void TForm::Close() {

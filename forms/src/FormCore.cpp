@@ -37,21 +37,17 @@ void TFormCore::Load(const std::function<void()>& read) {
   LayOut();
 }
 
-TControl* TFormCore::FocusTarget(TFocusCause cause) const {
+TControl* TFormCore::FocusTarget() const {
   std::vector<TFocusable> focusable;
-  std::optional<std::size_t> focused;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    focusable.push_back({controls_[i]->CanFocus(), controls_[i]->TabOrder()});
-    if (controls_[i]->Focused()) {
-      focused = i;
-    }
+  for (const TControl* control : controls_) {
+    focusable.push_back({control->CanFocus(), control->TabOrder()});
   }
-  const std::optional<std::size_t> target = forms::detail::FocusTarget(focusable, cause, focused);
+  const std::optional<std::size_t> target = forms::detail::FocusTarget(focusable);
   return target ? controls_[*target] : nullptr;
 }
 
-void TFormCore::FocusFollows(TFocusCause cause) {
-  if (TControl* target = FocusTarget(cause)) {
+void TFormCore::FocusFollows() {
+  if (TControl* target = FocusTarget()) {
     target->SetFocus();
   }
 }

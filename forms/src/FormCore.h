@@ -42,10 +42,10 @@ class TFormCore {
   // being handled is over, or at once outside of events.
   void RequestLayout();
 
-  // What the user did to the window (TFocusCause): the keyboard focus goes
-  // where the form's rule says (Focus.h).
-  void FocusFollows(TFocusCause cause);
-  [[nodiscard]] TControl* FocusTarget(TFocusCause cause) const;
+  // Something happened to the window that the keyboard focus follows: it
+  // goes where the form's rule says (Focus.h).
+  void FocusFollows();
+  [[nodiscard]] TControl* FocusTarget() const;
   // The client area or the room the scroll bars take changed.
   void ClientResized();
   // The window is drawn at another density: every control is placed, takes

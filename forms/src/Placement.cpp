@@ -64,11 +64,8 @@ struct TSpan {
   int Length;
 };
 
-// Along one axis: the nearest place to `designed` at which the span's
-// `deviceLength` pixels lie inside the area, keeping `length`. When the
-// span is longer than the area, or the device's rounding lets no logical
-// position land it inside, it starts at the first position at or past the
-// near edge and is shortened to the longest length that still ends inside.
+// Along one axis, as PlaceOnScreen says: the span of `length`, drawn
+// `deviceLength` pixels long, placed in the area or shortened to fit.
 TSpan Fit(int designed, int length, int deviceLength, int areaLow, int areaHigh,
           const TToDevicePixels& toDevice) {
   const int lowest = std::min(FirstPast(areaLow - 1, toDevice), kGreatestCoordinate);

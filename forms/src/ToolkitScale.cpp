@@ -13,8 +13,8 @@ double PositiveOr(double value, double otherwise) {
   return std::isfinite(value) && value > 0 ? value : otherwise;
 }
 
-// Halves away from zero, held in -2147483647..2147483647 as the forms'
-// coordinates are.
+// Halves away from zero, held in -2147483647..2147483647: a toolkit's
+// value may lie anywhere in int, and a scale may multiply it by 8.
 int Nearest(double value) {
   return static_cast<int>(std::round(std::clamp(value, -kLargest, kLargest)));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 // The peers the Win32 back end makes; nothing outside forms/win32 includes
-// this. What its files share lives beside it, one concern a header:
-// Unicode.h, MeasuringContext.h, Graphics.h, ChildWindow.h and the form's
-// window, FormWindow.h.
+// this. What its files share lives beside it, one concern a header.
 
 #include <memory>
 

@@ -9,13 +9,12 @@
 namespace forms::win32 {
 namespace {
 
-// Functions of newer Windows versions, looked up once in user32.
+// Functions of newer Windows versions, looked up once in user32, which the
+// program links with.
 template <class Function>
 Function User32Function(const char* name) {
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 != nullptr
-             ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-             : nullptr;
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 int SystemPixelsPerInch() {

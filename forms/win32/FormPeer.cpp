@@ -4,7 +4,6 @@
 #include "Backend.h"
 #include "FormWindow.h"
 #include "Graphics.h"
-#include "MeasuringContext.h"
 #include "Unicode.h"
 #include "forms/Form.h"
 

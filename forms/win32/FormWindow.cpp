@@ -89,7 +89,7 @@ POINT FormWindow::DeviceScroll() const {
 }
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
-  AppliedBar& applied = applied_[Index(axis)];
+  std::optional<AppliedBar>& applied = applied_[Index(axis)];
   // The range is a 32-bit value: a very long label is scrolled to its end.
   // The bar counts device pixels, so that its steps are the model's
   // logical ones on the screen.
@@ -100,19 +100,16 @@ void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisStat
   info.nMax = state.Visible ? scale_.ToToolkit(state.Extent) - 1 : 0;
   info.nPage = state.Visible ? static_cast<UINT>(scale_.ToToolkit(state.Page)) : 0U;
   info.nPos = scale_.ToToolkit(state.Position);
-  const bool same = applied.Known && applied.Info.nMax == info.nMax &&
-                    applied.Info.nPage == info.nPage && applied.Info.nPos == info.nPos;
-  if (!same) {
+  if (!applied || applied->Info.nMax != info.nMax || applied->Info.nPage != info.nPage ||
+      applied->Info.nPos != info.nPos) {
     // The frame is repainted once the event is over, not at each change.
     SetScrollInfo(handle_, NativeBar(axis), &info, FALSE);
     RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    applied.Info = info;
   }
-  if (!applied.Known || applied.Visible != state.Visible) {
-    applied.Visible = state.Visible;
-    applied.Known = true;
+  if (!applied || applied->Visible != state.Visible) {
     ShowScrollBar(handle_, NativeBar(axis), state.Visible ? TRUE : FALSE);
   }
+  applied = AppliedBar{info, state.Visible};
 }
 
 void FormWindow::PlaceChildren() {
@@ -129,9 +126,7 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   // hands every control its font again once the window has its new size.
   scale_ = DpiScale(pixelsPerInch);
   // The bars are told their ranges again in the new device pixels.
-  for (AppliedBar& applied : applied_) {
-    applied.Known = false;
-  }
+  applied_ = {};
   // Windows' suggestion keeps the window's logical size and its place
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -156,8 +151,8 @@ void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
   RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void FormWindow::FocusFollows(forms::detail::TFocusCause cause) {
-  forms::detail::DispatchEvent(&form_, [this, cause] { core_.FocusFollows(cause); });
+void FormWindow::FocusFollows() {
+  forms::detail::DispatchEvent(&form_, [this] { core_.FocusFollows(); });
 }
 
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -222,12 +217,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       // Activating the window focuses the window itself, where keys do
       // nothing.
-      FocusFollows(forms::detail::TFocusCause::WindowFocused);
+      FocusFollows();
       return 0;
     case WM_ACTIVATE: {
       const LRESULT result = DefWindowProcW(handle_, message, wParam, lParam);
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        FocusFollows(forms::detail::TFocusCause::Activated);
+        FocusFollows();
       }
       return result;
     }
@@ -241,7 +236,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           // its own from before.
           minimized_ = false;
           PlaceChildren();
-          FocusFollows(forms::detail::TFocusCause::Restored);
+          FocusFollows();
         }
       } else {
         minimized_ = true;
@@ -268,15 +263,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const bool tilted = message == WM_MOUSEHWHEEL;
       // Turning the wheel away from the user scrolls towards the start,
       // tilting it right towards the end.
-      forms::detail::TWheelTurn turn;
-      if (message == WM_MOUSEHWHEEL) {
-        turn.Horizontal = -delta;
-      } else {
-        turn.Vertical = delta;
-      }
-      turn.Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+      const forms::detail::TWheelTurn turn{.Vertical = tilted ? 0 : delta,
+                                           .Horizontal = tilted ? -delta : 0,
+                                           .Shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0};
       // WHEEL_PAGESCROLL is the largest UINT; the form holds every count
       // to what it scrolls at most.
       const int linesPerNotch = static_cast<int>(std::min<UINT>(lines, INT_MAX));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,6 @@ class FormWindow final : public forms::detail::FormPeer {
   struct AppliedBar {
     SCROLLINFO Info{};
     bool Visible = false;
-    bool Known = false;
   };
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,7 +74,7 @@ class FormWindow final : public forms::detail::FormPeer {
   void ChangeDensity(int pixelsPerInch, const RECT& suggested);
   // The system's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED).
   void ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam);
-  void FocusFollows(forms::detail::TFocusCause cause);
+  void FocusFollows();
   void ApplyBar(forms::detail::TScrollAxis axis, const forms::detail::TScrollAxisState& state);
   void Scroll(forms::detail::TScrollAxis axis, WORD request);
 
@@ -85,7 +85,8 @@ class FormWindow final : public forms::detail::FormPeer {
   // form hands its colour again for a changed colour scheme.
   TColor color_ = clBtnFace;
   UniqueBrush brush_{CreateSolidBrush(ToColorRef(clBtnFace))};
-  std::array<AppliedBar, 2> applied_{};
+  // None yet, or none since the density changed.
+  std::array<std::optional<AppliedBar>, 2> applied_{};
   DpiScale scale_;
   // The scroll position, logical as the form's model has it.
   POINT logicalScroll_{};

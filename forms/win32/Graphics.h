@@ -1,6 +1,7 @@
 #pragma once
 
-// Colours and fonts as GDI has them (Graphics.cpp).
+// Colours and fonts as GDI has them (Graphics.cpp), and a context to
+// measure text in.
 
 #include <windows.h>
 
@@ -20,5 +21,26 @@ using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDele
 [[nodiscard]] COLORREF ToColorRef(TColor color);
 // `font` as a GDI font: face name, character set, height and style.
 [[nodiscard]] UniqueFont CreateNativeFont(const TFont& font);
+
+// A memory device context like the screen's: text measures there as it
+// draws on the screen, and no window's context is fetched for it (which
+// costs a round trip to the window system on every press).
+class MeasuringContext {
+ public:
+  explicit MeasuringContext(HFONT font)
+      : dc_(CreateCompatibleDC(nullptr)), previous_(SelectObject(dc_, font)) {}
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+  ~MeasuringContext() {
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+
+  [[nodiscard]] HDC Handle() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
 
 }  // namespace forms::win32

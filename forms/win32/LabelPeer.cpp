@@ -6,7 +6,6 @@
 #include "Dpi.h"
 #include "Graphics.h"
 #include "GrowingLine.h"
-#include "MeasuringContext.h"
 
 namespace forms::win32 {
 namespace {
@@ -71,10 +70,8 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   // Windows stores the text; the static control's own handling would also
   // paint the whole label at once, where a measure paints only what grew.
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SETTEXT) {
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return message == WM_SETTEXT ? DefWindowProcW(window, message, wParam, lParam)
+                                 : DefSubclassProc(window, message, wParam, lParam);
   }
 
   // Windows copies the whole text, as it must for any window's text. Not
@@ -114,7 +111,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   void UseMeasuringFont(HFONT font) {
-    context_.reset();
     context_.emplace(font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(context_->Handle(), &metrics);

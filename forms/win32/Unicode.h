@@ -1,7 +1,9 @@
 #pragma once
 
 // The layer speaks UTF-8, Windows' wide-character API UTF-16. No text of a
-// 32-bit process reaches the int range that Windows counts lengths in.
+// 32-bit process reaches the int range that Windows counts lengths in. An
+// empty text converts to an empty one: Windows fails on the zero length and
+// writes nothing.
 
 #include <windows.h>
 
@@ -12,9 +14,6 @@
 namespace forms::win32 {
 
 [[nodiscard]] inline std::wstring ToWide(std::string_view utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
   const int length = static_cast<int>(utf8.size());
   const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(needed), L'\0');
@@ -23,9 +22,6 @@ namespace forms::win32 {
 }
 
 [[nodiscard]] inline std::string ToUtf8(std::wstring_view wide) {
-  if (wide.empty()) {
-    return {};
-  }
   const int length = static_cast<int>(wide.size());
   const int needed =
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
