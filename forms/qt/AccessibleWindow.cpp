@@ -22,18 +22,13 @@ class AccessibleWindow final : public QAccessibleWidget {
 
   [[nodiscard]] int childCount() const override { return static_cast<int>(Children().size()); }
 
+  // Past the ends: no widget, and so no interface.
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
-    const QList<QWidget*> children = Children();
-    return index >= 0 && index < children.size()
-               ? QAccessible::queryAccessibleInterface(children[index])
-               : nullptr;
+    return QAccessible::queryAccessibleInterface(Children().value(index));
   }
 
   [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
-    const QList<QWidget*> children = Children();
-    const auto found =
-        std::find(children.begin(), children.end(), child != nullptr ? child->object() : nullptr);
-    return found != children.end() ? static_cast<int>(found - children.begin()) : -1;
+    return child != nullptr ? static_cast<int>(Children().indexOf(child->object())) : -1;
   }
 
  private:

@@ -23,6 +23,7 @@ int ToScreenDevicePixels(int toolkit, qreal ratio) { return qRound(toolkit * rat
 namespace {
 
 using forms::detail::TRect;
+using forms::detail::TRectPart;
 using forms::detail::TScrollAxis;
 using forms::detail::TSize;
 
@@ -79,7 +80,7 @@ TRect FormWindow::OuterBounds() const {
                       outerLength(height(), deviceFrame_.top() + deviceFrame_.bottom())};
   const TRect set = scale_.ToToolkitWindow(outer_);
   TRect logical = scale_.ToLogical(toolkit);
-  for (int TRect::*const value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
+  for (const TRectPart value : {&TRect::Left, &TRect::Top, &TRect::Width, &TRect::Height}) {
     if (toolkit.*value == set.*value) {
       logical.*value = outer_.*value;
     }

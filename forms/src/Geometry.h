@@ -18,6 +18,10 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// One of a rectangle's four numbers. (Named, so that clang-format 14 and 19
+// lay out its uses alike.)
+using TRectPart = int TRect::*;
+
 struct TSize {
   int Width = 0;
   int Height = 0;

@@ -63,7 +63,7 @@ class TPropertyTable {
 // description has set so far.
 template <class Object, class Bounds>
 TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, Bounds bounds) {
-  const auto add = [&](const char* name, int TRect::*part, int least) {
+  const auto add = [&](const char* name, TRectPart part, int least) {
     std::move(table).template Add<Object>(
         name, [bounds, part, least](Object& object, const TPropertyValue& value) {
           TRect rect = bounds(object);

@@ -1,11 +1,8 @@
 #include <stdexcept>
-#include <string>
 
 #include "Backend.h"
 #include "ChildWindow.h"
-#include "Dpi.h"
 #include "EventDelivery.h"
-#include "Graphics.h"
 #include "Keys.h"
 #include "Unicode.h"
 #include "forms/Button.h"

@@ -5,7 +5,6 @@
 #include "FormWindow.h"
 #include "Graphics.h"
 #include "Unicode.h"
-#include "forms/Form.h"
 
 namespace forms::win32 {
 namespace {

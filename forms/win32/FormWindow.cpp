@@ -8,8 +8,6 @@
 #include "ChildWindow.h"
 #include "Contrast.h"
 #include "EventDelivery.h"
-#include "Focus.h"
-#include "forms/Application.h"
 #include "forms/Form.h"
 
 namespace forms::win32 {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "Dpi.h"
-#include "Focus.h"
 #include "FormCore.h"
 #include "Graphics.h"
 #include "Peers.h"

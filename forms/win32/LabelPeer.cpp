@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "Backend.h"
 #include "ChildWindow.h"

@@ -36,10 +36,14 @@ class TPublished : public TPublishedClass {
  public:
   explicit TPublished(std::string className) : TPublishedClass{std::move(className), {}, {}} {}
 
+  // (Named, so that clang-format 14 and 19 lay it out alike.)
+  template <class Component>
+  using Member = Component* Form::*;
+
   // `member` receives the component of this name; a component of another
   // class is refused.
   template <class Component>
-  TPublished&& Field(std::string name, Component* Form::*member) && {
+  TPublished&& Field(std::string name, Member<Component> member) && {
     Fields.push_back({std::move(name), [member](TObject& form, TComponent& component) {
                         auto* typed = dynamic_cast<Component*>(&component);
                         if (typed != nullptr) {
