@@ -28,11 +28,9 @@ QString Piece(std::u16string_view piece) {
 }
 
 // A line of text that paints from its run cache rather than laying out its
-// whole text on every paint. Its text is the only copy the toolkit holds:
-// screen readers read it through the accessible interface below.
-//
-// It paints on the form's colour, `surface`, and holds its own colour
-// itself: a change of theme may give every widget a palette of its own.
+// whole text on every paint. Its text is the toolkit's only copy, which
+// screen readers read through AccessibleLabel. It holds its colour itself,
+// not in its palette: a change of theme may give every widget a new one.
 class Label final : public QWidget, public forms::detail::LabelPeer {
  public:
   Label(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
@@ -105,14 +103,12 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
-    // The caption's own colour while it reads well on the colour painted
-    // behind it, otherwise the scheme's text colour for that surface.
     painter.setPen(ReadableColor(colour_, ToQColor(surface_),
                                  ToQColor(forms::detail::SystemTextColorOn(surface_))));
-    // Each piece as QLabel draws its text, centred in a line's height:
-    // Qt then puts the baseline, and the underline under it, on whole
-    // device pixels, where the font's ascent (18.72 pixels for the form's
-    // font) would put them between rows at a ratio of 2 or 1.25.
+    // Each piece centred in a line's height, as QLabel draws: Qt then puts
+    // the baseline and the underline on whole device pixels, where the
+    // font's ascent (18.72 pixels for the form's font) would put them
+    // between rows at a ratio of 2 or 1.25.
     const int lineHeight = LineHeight(font());
     // Every run whose ink reaches into the rectangle, past its advances too.
     line_.ForEachShowing(
