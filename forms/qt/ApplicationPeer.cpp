@@ -16,14 +16,12 @@
 
 #include "Backend.h"
 #include "EventDelivery.h"
-#include "forms/Application.h"
 
 namespace forms::qt {
 namespace {
 
-// Every event that reaches the program's windows passes through notify; a
-// failure that escapes it stops there and goes to the application's
-// report, so that no exception leaves the event loop.
+// Every event for the program's windows passes through notify: a failure
+// escaping it goes to the application's report, never out of the loop.
 class GuardedApplication final : public QApplication {
  public:
   using QApplication::QApplication;
@@ -41,10 +39,9 @@ class GuardedApplication final : public QApplication {
 
 // Qt 6.4's Wayland plugin can deadlock in its teardown: the display's
 // destructor waits for its event thread, which may wait in
-// wl_display_read_events for a read the main thread prepared and, in the
-// destructor, will never make. With the loop over and the forms gone,
-// nothing is left to finish: the application is never destroyed, and exit()
-// ends the process (its status, the streams flushed) without the teardown.
+// wl_display_read_events for a read the main thread prepared and will never
+// make. With the loop over and the forms gone, the application is never
+// destroyed: exit() ends the process (its status, the streams flushed).
 void EndWithoutTeardown(std::unique_ptr<QApplication> app) {
   // Kept reachable, for the leak checker's sake.
   static const QApplication* const kept = app.release();
@@ -136,9 +133,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
   }
 
   void ShowErrorBox(const std::string& title, const std::string& message) override {
-    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    QMessageBox::critical(QApplication::activeWindow(), ToQString(title), ToQString(message));
   }
 
   void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept override {

@@ -35,7 +35,6 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 // ratio leaves of its density over 96; the identity with Qt's usual settings.
 [[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
 
-// `font`, whose height is in logical pixels, at `scale`.
 [[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});
 [[nodiscard]] QColor ToQColor(TColor color);
 [[nodiscard]] inline QString ToQString(std::string_view utf8) {
@@ -57,13 +56,11 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 // first, it would be off by up to a pixel each side.
 [[nodiscard]] int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio);
 
-// The frame the window manager puts around a top-level window, in device
-// pixels. On X11 it is asked for when the window is made
-// (_NET_REQUEST_FRAME_EXTENTS), so that the window is first laid out at the
-// client size it keeps; after the map, which no Qt event tells,
-// `maybeKnown` is called later in the event loop whenever the window
-// manager may have told it (_NET_FRAME_EXTENTS) or framed the window
-// (reparented or moved it). Elsewhere it is what Qt reports once shown.
+// The frame the window manager puts around a window, in device pixels. On
+// X11 it is asked for when the window is made, so that the window is first
+// laid out at the client size it keeps; after the map, which no Qt event
+// tells, `maybeKnown` is called, later in the event loop, whenever the X
+// events may have told it. Elsewhere it is what Qt reports once shown.
 class WindowFrame final : public QAbstractNativeEventFilter {
  public:
   WindowFrame(QWidget& window, std::function<void()> maybeKnown);
@@ -71,9 +68,8 @@ class WindowFrame final : public QAbstractNativeEventFilter {
 
   // Before the map: the answer to the request, waited for a little; once.
   [[nodiscard]] std::optional<QMarginsF> AnswerBeforeMapping();
-  // As it stands: _NET_FRAME_EXTENTS where the window manager sets it,
-  // otherwise the geometry of the frame window it put the window in; off
-  // X11 Qt's own frame; nothing while it is unknown or empty.
+  // As it stands (_NET_FRAME_EXTENTS, else the frame window's geometry; off
+  // X11 Qt's own frame); nothing while it is unknown or empty.
   [[nodiscard]] std::optional<QMarginsF> Current() const;
   // No more calls of `maybeKnown`.
   void StopWatching();

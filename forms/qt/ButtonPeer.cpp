@@ -10,7 +10,6 @@
 #include <QStyleOptionButton>
 
 #include "Backend.h"
-#include "Contrast.h"
 #include "EventDelivery.h"
 #include "Keys.h"
 #include "forms/Button.h"

@@ -170,9 +170,8 @@ bool FormWindow::event(QEvent* event) {
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::ThemeChange:
-      // A new colour scheme, style or theme: the form's system colours are
-      // resolved again (the viewport holds its colour as set, and would
-      // keep the old scheme's).
+      // A new scheme, style or theme: the form's system colours are resolved
+      // again (the viewport would keep the old scheme's colour as set).
       forms::detail::DispatchEvent(&form_, [this] { core_.ColorSchemeChanged(); });
       break;
     case QEvent::WindowStateChange:

@@ -55,8 +55,7 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets; from then on the window shows where the focus is,
-  // as Qt's own Tab makes it do.
+  // window's own widgets, and from then on show it, as Qt's own Tab does.
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -69,19 +68,17 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   // The client size that the frame leaves of the outer size, in device
   // pixels, and the window at the outer corner.
   void FitOuterBounds();
-  // The bar's value as the form's position. The bar's range, in Qt's
-  // pixels, and the form's, in logical ones, may end a pixel apart (the bar's
-  // thickness rounds): their ends stand for each other, so that a form at its
-  // end shows its far edge and a bar at its end.
+  // The bar's value as the form's position. Its range and the form's may end
+  // a pixel apart (the bar's thickness rounds): their ends stand for each
+  // other, so that a form at its end shows its far edge and a bar at its end.
   [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
   // Takes its screen's density, now and whenever it changes while the window
   // stays there (Xft.dpi, say).
   void FollowScreen();
   [[nodiscard]] qreal ScreenRatio() const;
-  // Drawn at another density (Qt's ratio or the layer's scale), the window
-  // keeps its logical size, and its controls their logical places and fonts;
-  // they measure their text again.
+  // At another density (Qt's ratio or the layer's scale) the window keeps
+  // its logical size, and its controls their logical places and fonts.
   void Rescale();
   void KeepLogicalSize(forms::detail::TSize logical);
 

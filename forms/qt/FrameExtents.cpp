@@ -23,8 +23,7 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerTime{100};
 constexpr std::chrono::microseconds kPollInterval{200};
 
-// The first `count` values of `window`'s 32-bit property of `type`; none
-// where it has no such property.
+// The first `count` values of a 32-bit property; none where it has none.
 std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
                                   xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
   const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -48,9 +47,8 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t w
                   static_cast<int>(values[1]), static_cast<int>(values[3]));
 }
 
-// The frame of a window that the window manager has reparented into a
-// frame window of its own: the offsets of the window inside the topmost
-// window below the root. Nothing while the window is not yet reparented.
+// A reparenting window manager's frame: the window's offsets inside the
+// topmost window below the root; nothing until it is reparented.
 std::optional<QMargins> ReadFrameGeometry(xcb_connection_t* connection, xcb_window_t window) {
   xcb_window_t frame = window;
   for (;;) {
@@ -170,10 +168,9 @@ std::optional<QMarginsF> WindowFrame::Current() const {
     }
     return QMarginsF(handle->frameMargins()) * handle->devicePixelRatio();
   }
-  // An empty frame is no news (it would leave the outer size the client's):
-  // a window manager may frame the window before sizing the frame, or tell
-  // an empty one until it has made it (mutter 48, whose frames another
-  // process draws).
+  // An empty frame is no news: a window manager may frame the window before
+  // sizing the frame, or tell an empty one until it has made it (mutter 48,
+  // whose frames another process draws).
   const std::optional<QMargins> frame = extentsSupported_
                                             ? ReadExtents(connection_, handle_, extentsAtom_)
                                             : ReadFrameGeometry(connection_, handle_);

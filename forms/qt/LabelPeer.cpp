@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "Backend.h"
@@ -188,17 +189,11 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextIn
       return -1;
     }
     // The last offset whose character starts at or before x.
-    qsizetype low = 0;
-    qsizetype high = line.size() - 1;
-    while (low < high) {
-      const qsizetype middle = (low + high + 1) / 2;
-      if (metrics.horizontalAdvance(line.left(middle)) <= x) {
-        low = middle;
-      } else {
-        high = middle - 1;
-      }
-    }
-    return static_cast<int>(low);
+    const auto offsets = std::views::iota(qsizetype{1}, line.size());
+    const auto after = std::ranges::partition_point(offsets, [&](qsizetype offset) {
+      return metrics.horizontalAdvance(line.left(offset)) <= x;
+    });
+    return static_cast<int>(after - offsets.begin());
   }
   [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
                                    int* endOffset) const override {

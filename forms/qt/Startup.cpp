@@ -76,8 +76,7 @@ std::optional<Number> NumberIn(std::string_view text) {
   return error == std::errc() && rest == end ? std::optional(number) : std::nullopt;
 }
 
-// The text of `window`'s STRING property `property`, up to `longest` 32-bit
-// units; empty where it has none.
+// A STRING property's text, up to `longest` 32-bit units; empty if none.
 std::string StringProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                            std::uint32_t longest) {
   const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
