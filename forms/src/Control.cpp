@@ -30,11 +30,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(std::string caption) {
-  // Should the widget refuse the text (memory ran out), the caption stays
-  // what the widget still shows. Text appended at the end, as a press
-  // appends digits, is handed over alone, and kept as the widget's line
-  // keeps it; an ASCII character on each side of the seam means that no
-  // character is split there (any other growth is handed over whole).
+  // Text appended at the end (a press appends digits) is handed over alone
+  // and kept as the widget's line keeps it; an ASCII character on each side
+  // of the seam means no character is split there (other growth goes whole).
+  // Should the widget refuse the text, the caption stays what it shows.
   const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80U; };
   const std::size_t kept = caption_.size();
   const std::string_view after = caption;

@@ -28,7 +28,6 @@ class TFormCore {
   // Made once the core exists, so that the window may reach it.
   void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
 
-  // The controls in the order the description created them.
   [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
   void RegisterControl(TControl& control) { controls_.push_back(&control); }
   void ForgetControls() { controls_.clear(); }
@@ -38,8 +37,7 @@ class TFormCore {
   void Load(const std::function<void()>& read);
   [[nodiscard]] bool Loading() const { return loading_; }
 
-  // A control's size or text changed: the form lays out once the event
-  // being handled is over, or at once outside of events.
+  // Lays out once the event being handled is over, or at once outside one.
   void RequestLayout();
 
   // Something happened to the window that the keyboard focus follows: it

@@ -38,12 +38,9 @@ TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
   if (depth_ > 0) {
     return;
   }
-  if (std::uncaught_exceptions() > uncaught_) {
-    // The event failed; its failure is the one to report. What it left to
-    // lay out waits for the next layout.
-    return;
+  if (std::uncaught_exceptions() <= uncaught_) {
+    TLayoutQueue::LayOutQueuedForms();
   }
-  TLayoutQueue::LayOutQueuedForms();
 }
 
 }  // namespace forms::detail

@@ -1,14 +1,10 @@
 #pragma once
 
-// The seam between the toolkit-neutral forms layer and a back end, which
-// implements each peer below in a file of its name (how a failure inside
-// the toolkit's events is told: EventDelivery.h). The core decides; a back
-// end draws what it is told and reports what the user did.
-//
-// Coordinates and font heights are logical pixels, kLogicalPixelsPerInch
-// to the inch at every density: a back end maps them to the device's.
-// Control bounds are in the form's scrollable client area, unscrolled: a
-// back end that scrolls by moving native child windows subtracts the
+// The seam between the core and a back end, which implements each peer in a
+// file of its name (failures inside the toolkit's events: EventDelivery.h).
+// Coordinates and font heights are logical pixels; a back end maps them to
+// the device's. Control bounds are in the form's scrollable client area,
+// unscrolled: a back end that scrolls by moving child windows subtracts the
 // scroll position itself.
 
 #include <memory>
@@ -44,10 +40,9 @@ class LabelPeer : public ControlPeer {
   // The text grew at its end by `utf8`, which starts on a character
   // boundary; if it throws, the old text stays shown.
   virtual void AppendText(std::string_view utf8) = 0;
-  // The size the control's text takes on one line in its current font: its
-  // advance width and the font's line height. A control measures only what
-  // changed since it was last asked; should measuring fail, what it shows
-  // stays as it was.
+  // The text's advance width on one line and the font's line height, in the
+  // current font; only what changed since the last call is measured. Should
+  // measuring fail, what the control shows stays as it was.
   [[nodiscard]] virtual TSize MeasureText() = 0;
 };
 
@@ -81,9 +76,8 @@ class FormPeer {
   // When either changes, the window calls TFormCore::ClientResized.
   [[nodiscard]] virtual TSize ClientSizeWithoutBars() const = 0;
   [[nodiscard]] virtual TSize ScrollBarThickness() const = 0;
-  // Shows the bars `model` says, at its pages and positions, and scrolls
-  // the controls to its positions. The user's scrolling goes back to the
-  // form (TFormCore::ScrollTo, ScrollStep, Wheel), which calls this again.
+  // Shows the bars and scrolls the controls as `model` says. The user's
+  // scrolling goes to TFormCore::ScrollTo, ScrollStep or Wheel.
   virtual void ApplyScroll(const TScrollModel& model) = 0;
 
   // The height of a line of text ("0") in `font` on this screen.
@@ -119,9 +113,8 @@ class ApplicationPeer {
 
   // A modal error box; returns once the user has dismissed it.
   virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
-  // The report's last resort, for when ShowErrorBox failed (for want of
-  // memory, say): tells the user without allocating, in a box where the
-  // platform can make one so, otherwise on the standard error stream.
+  // The last resort when ShowErrorBox failed (out of memory, say): tells the
+  // user without allocating, in a box where the platform can, else on stderr.
   virtual void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept = 0;
 };
 

@@ -16,12 +16,9 @@ class TPropertyTable;
 }  // namespace forms::detail
 
 // A control placed on a form. Left and Top are measured from the top-left of
-// the form's scrollable client area and do not change when it scrolls.
-//
-// A change of text or font does not resize the control at once: it marks
-// the form's layout, which runs once when the event being handled is over
-// (or at once, outside of events), so a handler that changes four captions
-// costs one layout.
+// the form's scrollable client area and do not change when it scrolls. A
+// change of text or font resizes the control once the event being handled
+// is over (at once outside events).
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -52,30 +49,24 @@ class TControl : public TComponent {
   // Returns false when the control has no event of that name.
   virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
 
-  // Whether the control takes the keyboard focus, and its place in the
-  // order Tab moves the focus in. The form decides where the focus goes
-  // (forms/src/Focus.h); a control that cannot take it ignores SetFocus.
+  // The form decides where the focus goes (forms/src/Focus.h); a control
+  // that cannot take it ignores SetFocus.
   [[nodiscard]] virtual bool CanFocus() const { return false; }
   [[nodiscard]] virtual int TabOrder() const { return 0; }
   virtual void SetFocus() {}
   [[nodiscard]] virtual bool Focused() const { return false; }
 
-  // Multiplies position, size and (unless inherited) font height by
-  // multiplier / divisor, as the form does when the screen's text is larger
-  // or smaller than the form was designed with.
+  // Multiplies position, size and an own font's height by multiplier /
+  // divisor, as the form does when its text is taller or shorter than designed.
   void ScaleBy(int multiplier, int divisor);
 
-  // For the form: its font changed, and controls that follow it take it
-  // over; the description has been read; the layout pass runs, and a
-  // control whose text or font changed since the last one fits itself.
+  // For the form: its font changed; the description has been read; the
+  // layout pass runs (a control whose text or font changed fits itself);
+  // the density or the system's colours changed (TFormCore's of those names).
   void ParentFontChanged();
   void Loaded();
   void AdjustPendingSize();
-  // The window is drawn at another density: the control is placed and
-  // takes its font again, and measures its text anew at the next layout.
   void DensityChanged();
-  // The system's colours changed: a font colour that is one of them is
-  // taken again.
   void ColorSchemeChanged();
 
  protected:
