@@ -40,8 +40,7 @@ class TFormCore {
   // Lays out once the event being handled is over, or at once outside one.
   void RequestLayout();
 
-  // Something happened to the window that the keyboard focus follows: it
-  // goes where the form's rule says (Focus.h).
+  // The window did something the keyboard focus follows (Focus.h).
   void FocusFollows();
   [[nodiscard]] TControl* FocusTarget() const;
   // The client area or the room the scroll bars take changed.

@@ -8,13 +8,11 @@
 
 namespace forms::detail {
 
-// The part of a line that a measure changed when its width went from
-// `before` to `after`, in the runs' pixels: the new text, and the last
-// character before it, which may be drawn a pixel or two further on for
-// the new one it pairs with; widened to whole pixels, as a toolkit repaints.
-// A font's ink may reach further past the advances, by `inkReach` on
-// either side: an italic letter's stroke, a letter kerned back over the one
-// before it.
+// What a measure from width `before` to `after` changed, in whole pixels of
+// the runs: the new text, and the character before it, which may move a
+// pixel or two for the new one it pairs with; wider by `inkReach` on either
+// side where the font's ink reaches past its advances (an italic stroke, a
+// letter kerned back over the one before).
 struct ChangedSpan {
   int From;
   int To;
@@ -28,12 +26,10 @@ struct ChangedSpan {
   static constexpr double kPairing = 2;
 };
 
-// One line of UTF-16 text kept as runs of up to a few hundred characters,
-// each measured once. Captions only ever grow at their end and may grow to
-// tens of thousands of characters: an append measures just what it added,
-// and painting draws just the runs that show, instead of laying out the
-// whole line each time. Both back ends' labels use it with their own
-// measuring and drawing.
+// One line of UTF-16 text kept as runs of up to kRunLength characters, each
+// measured once: a caption grows only at its end, to tens of thousands of
+// characters, so an append measures only what it added and a paint draws
+// only the runs that show. Both back ends' labels use it.
 template <class Char>
 class TextRuns {
  public:
@@ -48,14 +44,11 @@ class TextRuns {
 
   static constexpr std::size_t kRunLength = 256;
 
-  // The text is now `text`, of which the first `unchanged` characters are
-  // as they were when last measured. `measure(View)` gives a piece's
-  // advance width in the current font. Only what is new is measured: new
-  // characters first lengthen a short last run, by the advance they add
-  // after its last character, then make runs of their own.
-  //
-  // Should `measure` throw, the runs stay as they were, so what was painted
-  // before is painted still.
+  // The text is now `text`, its first `unchanged` characters as last
+  // measured; `measure(View)` gives a piece's advance width. New characters
+  // first lengthen a short last run, by the advance they add after its last
+  // character, then make runs of their own. Should `measure` throw, the runs
+  // stay as they were.
   template <class Measure>
   void Update(View text, std::size_t unchanged, const Measure& measure) {
     unchanged = std::min(unchanged, text.size());

@@ -1,12 +1,10 @@
 #pragma once
 
-// The forms' pixels are logical pixels, 1/96 inch, and a form is drawn at
-// one scale as a whole: window, controls and fonts all at the screen's
-// density over 96. A toolkit that scales its windows by a device pixel
-// ratio of its own (Qt does, by its own settings) covers part of that
-// factor, maybe all of it, maybe more; the rest is the layer's to apply, in
-// the toolkit's pixels, to every size it hands over and every size it reads
-// back.
+// A form is drawn at one scale as a whole, window, controls and fonts: the
+// screen's density over 96. A toolkit that scales its windows by a device
+// pixel ratio of its own (Qt, by its settings) covers part of that factor,
+// all of it or more; the layer applies the rest, in the toolkit's pixels, to
+// every size it hands over and reads back.
 
 #include "Geometry.h"
 
@@ -24,8 +22,7 @@ class TToolkitScale {
   // Toolkit pixels to one logical pixel.
   [[nodiscard]] double Factor() const { return factor_; }
 
-  // Rounded to the nearest pixel, halves away from zero, and held in the
-  // int range.
+  // To the nearest pixel, halves away from zero, held in the int range.
   [[nodiscard]] int ToToolkit(int logical) const;
   [[nodiscard]] int ToLogical(int toolkit) const;
   // A length measured in fractions of a toolkit pixel, as the whole logical

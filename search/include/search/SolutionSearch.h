@@ -50,9 +50,8 @@ void AppendNumber(Text& text, std::int32_t number) {
 }  // namespace search_detail
 
 // Appends the shortest decimal form of Method1 to text1, then Method2 to
-// text2, Method3 to text3 and Total to text4, in that order and with nothing
-// between. If an append throws (memory ran out), the texts already lengthened
-// stay lengthened and the exception reaches the caller.
+// text2, Method3 to text3 and Total to text4, with nothing between. If an
+// append throws (out of memory), the texts before it stay lengthened.
 template <AppendableText Text1, AppendableText Text2, AppendableText Text3, AppendableText Text4>
 void AppendSolution(Text1& text1, Text2& text2, Text3& text3, Text4& text4,
                     const TSolution& solution) {
