@@ -1,7 +1,6 @@
 #pragma once
 
-// Text that stays readable whatever colours the system's scheme gives the
-// surfaces it is drawn on.
+// Text that stays readable on whatever surfaces the system's colour scheme gives.
 
 #include "forms/Graphics.h"
 

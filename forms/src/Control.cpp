@@ -78,28 +78,24 @@ void TControl::ParentFontChanged() {
 void TControl::ApplyFont() {
   // While the description is read, a font changes once per Font.* line;
   // the widget gets the font that results, once, when reading is over.
-  if (forms::detail::CoreOf(parent_).Loading()) {
-    return;
+  if (!forms::detail::CoreOf(parent_).Loading()) {
+    TakeFont();
   }
-  peer_->SetFont(font_);
-  RequestAdjustSize();
 }
 
-void TControl::Loaded() {
+void TControl::TakeFont() {
   peer_->SetFont(font_);
   RequestAdjustSize();
 }
 
 void TControl::DensityChanged() {
   peer_->SetBounds({left_, top_, width_, height_});
-  peer_->SetFont(font_);
-  RequestAdjustSize();
+  TakeFont();
 }
 
 void TControl::ColorSchemeChanged() {
   if (IsSystemColor(font_.Color)) {
-    peer_->SetFont(font_);
-    RequestAdjustSize();
+    TakeFont();
   }
 }
 
@@ -121,8 +117,7 @@ void TControl::ScaleBy(int multiplier, int divisor) {
     font_.Height = MulDiv(font_.Height, multiplier, divisor);
     ApplyFont();
   }
-  // Right and bottom edges scale like positions, so that neighbours that
-  // touched still touch.
+  // Right and bottom edges scale like positions, so that touching neighbours still touch.
   const int left = MulDiv(left_, multiplier, divisor);
   const int top = MulDiv(top_, multiplier, divisor);
   const int right = MulDiv(left_ + width_, multiplier, divisor);

@@ -117,7 +117,7 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
     // The widgets get their fonts once, as they stand now; each caption is
     // measured once, in them, by the layout that follows.
     for (TControl* control : core_->Controls()) {
-      control->Loaded();
+      control->TakeFont();
     }
   });
 }

@@ -66,9 +66,8 @@ class GrowingLine {
     unchanged_ = std::min(unchanged_, length);
   }
 
-  // The font or the screen's density changed: the whole line is measured
-  // again at the next measure. Until then the old runs still place what
-  // is painted, so that the line never shows blank.
+  // The font or density changed: the line is measured whole next time; till
+  // then the old runs place what is painted, so that it never shows blank.
   void Forget() noexcept {
     unchanged_ = 0;
     whole_ = true;
@@ -108,8 +107,7 @@ class GrowingLine {
   Text text_;
   // How many characters from the start are measured as they are now.
   std::size_t unchanged_ = 0;
-  // True until the line is measured from its start after a new text, font
-  // or density.
+  // Until the first measure after a new text, font or density.
   bool whole_ = true;
   TextRuns<Char> runs_;
 };

@@ -66,9 +66,8 @@ class FormPeer {
   // The outer rectangle, frame and title bar included, on the screen.
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
-  // Each screen's area left to windows (the screen less its panels or task
-  // bar), in device pixels, and how SetOuterBounds maps a coordinate or a
-  // length of the outer rectangle onto them.
+  // Each screen's area left to windows, in device pixels, and how
+  // SetOuterBounds maps a coordinate or length of the outer rectangle there.
   [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
   [[nodiscard]] virtual int ToDevicePixels(int logical) const = 0;
   // The client area as it would be with no scroll bar shown, and the room

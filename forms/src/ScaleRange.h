@@ -7,8 +7,7 @@
 
 namespace forms::detail {
 
-// 48 to 768 dots per inch: beyond the half-density screens of old and the
-// densest panels, by a margin.
+// 48 to 768 dots per inch: past old half-density screens and the densest panels, by a margin.
 inline constexpr double kLeastScale = 0.5;
 inline constexpr double kGreatestScale = 8;
 

@@ -81,8 +81,7 @@ std::optional<TScrollModel::TWheelMove> TScrollModel::AfterWheel(const TWheelTur
   if (!Axis(axis).Visible) {
     return std::nullopt;
   }
-  // The turn is positive towards the start, a position grows towards the
-  // end.
+  // The turn is positive towards the start; a position grows towards the end.
   const long long lines = std::clamp(linesPerNotch, 0, kMostLinesPerNotch);
   return TWheelMove{axis,
                     Clamped(axis, Axis(axis).Position - delta * lines * kLineStep / kWheelNotch)};

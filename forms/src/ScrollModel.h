@@ -7,8 +7,7 @@
 
 namespace forms::detail {
 
-// What a scroll bar may be asked to do: the requests of its arrows, its
-// trough, its ends and the wheel.
+// What a scroll bar's arrows, trough and ends ask for.
 enum class TScrollStep { LineBack, LineForward, PageBack, PageForward, Start, End };
 
 // A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch

@@ -114,17 +114,15 @@ class TextRuns {
   }
 
  private:
-  // The length of a piece from `start` of at most `longest` characters that
-  // does not end before a character that belongs with the one before it:
-  // the second half of a surrogate pair, or a combining mark of the common
-  // blocks, which shape with what precedes them.
+  // The length of a piece from `start`, at most `longest` characters, that
+  // does not end before a character that shapes with the one before it: a
+  // surrogate pair's second half, or a combining mark of the common blocks.
   static std::size_t PieceLength(View text, std::size_t start, std::size_t longest) {
     std::size_t length = std::min(longest, text.size() - start);
     while (start + length < text.size() && length > 0 && Continues(text[start + length])) {
       --length;
     }
-    // A piece made only of such characters is taken whole rather than not
-    // at all.
+    // A piece of such characters alone is taken whole rather than not at all.
     if (length == 0 && longest > 0) {
       length = 1;
       while (start + length < text.size() && Continues(text[start + length])) {

@@ -32,8 +32,7 @@ class TToolkitScale {
   // at least 1 for a size that is.
   [[nodiscard]] int FontToToolkit(int logicalPixels) const;
 
-  // A control's rectangle: its edges mapped, so that neighbours stay
-  // neighbours.
+  // A control's rectangle: its edges mapped, so that neighbours stay neighbours.
   [[nodiscard]] TRect ToToolkit(const TRect& logical) const;
   // A window's rectangle: its corner and its size mapped, so that the size
   // comes back the same whatever the corner.

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-// The search's loops, for any pair of linear equations over one range of
-// counts. SearchSolutions runs them on the program's fixed problem; the
-// tests run them on small problems whose solutions lie on the range's ends,
-// where a bound that is off by one or a loop that runs the wrong way shows.
+// The search's loops, for any two linear equations over one range of counts:
+// SearchSolutions runs the program's problem; the tests small ones solved at
+// the range's ends, where a bound off by one or a loop run backwards shows.
 
 namespace search_detail {
 

@@ -47,8 +47,7 @@ class TApplication : public TComponent {
   // or Terminate is called. Then it shuts the application down and returns.
   void Run();
   // Destroys the forms and closes the platform's windowing, which must not
-  // outlive main (Qt's crashes after its own globals have gone). Initialize
-  // opens it again.
+  // outlive main (Qt's crashes after its own globals); Initialize reopens it.
   void Shutdown() noexcept;
   void Terminate();
   [[nodiscard]] bool Terminated() const { return terminated_; }

@@ -36,17 +36,14 @@ class TControl : public TComponent {
 
   [[nodiscard]] const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
-  // True: the control shows its form's font. Setting a font of its own
-  // clears it.
+  // True: the control shows its form's font; SetFont clears it.
   [[nodiscard]] bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool parentFont);
 
-  // Sets a property by its name in a form description. Returns false when
-  // the control's class has no property of that name; throws
-  // EPropertyValueError for a value that does not suit it.
+  // Set a property or bind an event (OnClick, say) by its name in a form
+  // description: false when the class has none of that name; a value that
+  // does not suit the property throws EPropertyValueError.
   bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
-  // Binds an event by its name in a form description, such as OnClick.
-  // Returns false when the control has no event of that name.
   virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
 
   // The form decides where the focus goes (forms/src/Focus.h); a control
@@ -60,11 +57,11 @@ class TControl : public TComponent {
   // divisor, as the form does when its text is taller or shorter than designed.
   void ScaleBy(int multiplier, int divisor);
 
-  // For the form: its font changed; the description has been read; the
-  // layout pass runs (a control whose text or font changed fits itself);
-  // the density or the system's colours changed (TFormCore's of those names).
+  // For the form: its font changed; the widget takes the font (the control
+  // fits at the next layout); the layout pass runs (a changed control fits
+  // itself); the density or the system's colours changed (as TFormCore's).
   void ParentFontChanged();
-  void Loaded();
+  void TakeFont();
   void AdjustPendingSize();
   void DensityChanged();
   void ColorSchemeChanged();
@@ -80,8 +77,7 @@ class TControl : public TComponent {
   [[nodiscard]] virtual const forms::detail::TPropertyTable& PublishedProperties() const;
   [[nodiscard]] static const forms::detail::TPropertyTable& ControlProperties();
 
-  // The text or font changed since the last layout; an auto-sizing control
-  // fits itself here.
+  // At the layout after the text or font changed: an auto-sizing control fits itself.
   virtual void AdjustSize() {}
   // Asks for AdjustSize at the form's next layout.
   void RequestAdjustSize();

@@ -77,10 +77,9 @@ class TForm : public TComponent {
   void Close();
   [[nodiscard]] bool Visible() const;
 
-  // Builds the form from a description held as text: sets the form's own
-  // properties, creates each control by its class name, hands it to the
-  // published field of its name and binds its events to published methods.
-  // Anything the form cannot bind is an EFormDescriptionError.
+  // Builds the form from a description held as text: its own properties,
+  // each control by class name into the published field of its name, events
+  // bound to published methods. Anything unbound is an EFormDescriptionError.
   void ReadDescription(std::string_view text, std::string_view source,
                        const TPublishedBinding& published);
 

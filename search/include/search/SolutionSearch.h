@@ -23,9 +23,8 @@ struct TSolution {
 using SolutionReport = std::function<void(const TSolution&)>;
 
 // Visits every triple, x outermost and z innermost, each counting up from 0
-// to 100, and calls `report` on this thread the moment a triple satisfies
-// both equations. Whatever `report` throws ends the search and reaches the
-// caller unchanged.
+// to 100, and calls `report` on this thread the moment one satisfies both
+// equations; what `report` throws ends the search, reaching the caller as is.
 void SearchSolutions(const SolutionReport& report);
 
 // Anything that can have digits appended to its end: a std::string, or a
