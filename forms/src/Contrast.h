@@ -18,8 +18,7 @@ inline constexpr double kReadableContrast = 4.5;
 // while it contrasts enough, else `systemText` unless that reads worse.
 [[nodiscard]] TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText);
 
-// The system colour meant for text on the system colour `surface`: the
-// button text on the button face, the window text on anything else.
+// The system colour meant for text on the system colour `surface`.
 [[nodiscard]] constexpr TColor SystemTextColorOn(TColor surface) {
   return surface == clBtnFace ? clBtnText : clWindowText;
 }

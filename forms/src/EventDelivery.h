@@ -1,13 +1,12 @@
 #pragma once
 
 // No exception unwinds through the toolkit's frames. Every event the toolkit
-// delivers to the program's windows (a press, a paint, an accessibility
-// query, a scroll bar's request, ...) runs inside a TEventGuard, through
-// GuardedDelivery or DispatchEvent. When the outermost delivery ends, the
-// forms lay out what the event changed before it failed; then its first
-// failure (later ones, a failing layout's too, are not told) goes to the
-// application's report, so that an error box never opens in the middle of
-// a paint or of another event still being handled.
+// delivers (a press, a paint, an accessibility query, ...) runs inside a
+// TEventGuard, through GuardedDelivery or DispatchEvent. When the outermost
+// delivery ends, the forms lay out what the event changed before it failed;
+// then its first failure (later ones, a failing layout's too, are not told)
+// goes to the application's report, so that an error box never opens in the
+// middle of a paint or of another event still being handled.
 
 #include <functional>
 
@@ -22,8 +21,7 @@ class TEventGuard {
   TEventGuard& operator=(const TEventGuard&) = delete;
   ~TEventGuard();
 
-  // From inside a catch block. The report names `sender`, or the
-  // application when none is given.
+  // From inside a catch block; the report names `sender`, or else the application.
   void Failed(TObject* sender = nullptr) noexcept;
 };
 
@@ -31,8 +29,7 @@ class TEventGuard {
 // changes are laid out once, when it is over.
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
 
-// Delivers one event inside a TEventGuard; if it throws, the toolkit is
-// answered `failed`.
+// Delivers one event inside a TEventGuard; if it throws, the toolkit is answered `failed`.
 template <class Result, class Deliver>
 Result GuardedDelivery(const Deliver& deliver, Result failed) noexcept {
   TEventGuard guard;

@@ -35,10 +35,7 @@ void TLayoutQueue::LayOutQueuedForms() {
 
 TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
   --depth_;
-  if (depth_ > 0) {
-    return;
-  }
-  if (std::uncaught_exceptions() <= uncaught_) {
+  if (depth_ == 0 && std::uncaught_exceptions() <= uncaught_) {
     TLayoutQueue::LayOutQueuedForms();
   }
 }

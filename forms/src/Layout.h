@@ -6,8 +6,7 @@ namespace forms::detail {
 
 class TFormCore;
 
-// The forms waiting for their layout. They are linked through themselves,
-// so that asking for a layout cannot fail.
+// The forms waiting for their layout, linked through themselves so that asking cannot fail.
 class TLayoutQueue {
  public:
   // Queues `form` unless it waits already.

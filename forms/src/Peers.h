@@ -21,13 +21,16 @@ class TButton;
 
 namespace forms::detail {
 
-class ControlPeer {
+class TPeer {
  public:
-  ControlPeer() = default;
-  ControlPeer(const ControlPeer&) = delete;
-  ControlPeer& operator=(const ControlPeer&) = delete;
-  virtual ~ControlPeer() = default;
+  TPeer() = default;
+  TPeer(const TPeer&) = delete;
+  TPeer& operator=(const TPeer&) = delete;
+  virtual ~TPeer() = default;
+};
 
+class ControlPeer : public TPeer {
+ public:
   virtual void SetBounds(const TRect& bounds) = 0;
   // Either shows the new text or, if it throws, leaves the old one shown.
   virtual void SetText(std::string_view utf8) = 0;
@@ -53,13 +56,8 @@ class ButtonPeer : public ControlPeer {
   [[nodiscard]] virtual bool Focused() const = 0;
 };
 
-class FormPeer {
+class FormPeer : public TPeer {
  public:
-  FormPeer() = default;
-  FormPeer(const FormPeer&) = delete;
-  FormPeer& operator=(const FormPeer&) = delete;
-  virtual ~FormPeer() = default;
-
   virtual void SetCaption(const std::string& utf8) = 0;
   virtual void SetColor(TColor color) = 0;
 
@@ -90,13 +88,8 @@ class FormPeer {
   virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
 };
 
-class ApplicationPeer {
+class ApplicationPeer : public TPeer {
  public:
-  ApplicationPeer() = default;
-  ApplicationPeer(const ApplicationPeer&) = delete;
-  ApplicationPeer& operator=(const ApplicationPeer&) = delete;
-  virtual ~ApplicationPeer() = default;
-
   // The executable's name without directory or extension.
   [[nodiscard]] virtual std::string ProgramName() const = 0;
   // The text of the program's resource `name`; throws std::runtime_error

@@ -99,9 +99,8 @@ class TextRuns {
   }
   [[nodiscard]] const std::vector<Run>& Runs() const { return runs_; }
 
-  // Calls draw(run) for each run that reaches into [left, right], cut to
-  // the first `length` characters of the text: after a measure that
-  // failed, the runs may still describe a longer text than the one held.
+  // Calls draw(run) for each run reaching into [left, right], cut to the first
+  // `length` characters: after a failed measure the runs may be longer than the text.
   template <class Draw>
   void ForEachShowing(double left, double right, std::size_t length, const Draw& draw) const {
     auto run = std::partition_point(runs_.begin(), runs_.end(),

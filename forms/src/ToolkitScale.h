@@ -14,9 +14,9 @@ class TToolkitScale {
  public:
   // The identity: the toolkit covers the whole factor.
   TToolkitScale() = default;
-  // On a screen of `screenPixelsPerInch` device pixels to the inch, where
-  // the toolkit draws each of its pixels as `devicePixelRatio` device pixels.
-  // Values that are not positive numbers stand for 96 and 1.
+  // On a screen of `screenPixelsPerInch` dots per inch, where the toolkit draws
+  // each of its pixels as `devicePixelRatio` device pixels; values that are
+  // not positive numbers stand for 96 and 1.
   TToolkitScale(double screenPixelsPerInch, double devicePixelRatio);
 
   // Toolkit pixels to one logical pixel.
@@ -25,17 +25,15 @@ class TToolkitScale {
   // To the nearest pixel, halves away from zero, held in the int range.
   [[nodiscard]] int ToToolkit(int logical) const;
   [[nodiscard]] int ToLogical(int toolkit) const;
-  // A length measured in fractions of a toolkit pixel, as the whole logical
-  // length that holds it.
+  // A length in fractions of a toolkit pixel, as the whole logical length that holds it.
   [[nodiscard]] int ToLogicalCeiling(double toolkit) const;
-  // A font's pixel size (a character height, say) in the toolkit's pixels;
-  // at least 1 for a size that is.
+  // A font's pixel size in the toolkit's pixels; at least 1 for a size that is.
   [[nodiscard]] int FontToToolkit(int logicalPixels) const;
 
   // A control's rectangle: its edges mapped, so that neighbours stay neighbours.
   [[nodiscard]] TRect ToToolkit(const TRect& logical) const;
-  // A window's rectangle: its corner and its size mapped, so that the size
-  // comes back the same whatever the corner.
+  // A window's rectangle: corner and size each mapped, so that the size never
+  // depends on the corner.
   [[nodiscard]] TRect ToToolkitWindow(const TRect& logical) const;
   [[nodiscard]] TRect ToLogical(const TRect& toolkit) const;
   [[nodiscard]] TSize ToLogical(TSize toolkit) const;

@@ -72,8 +72,7 @@ class TControl : public TComponent {
   void AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer);
   [[nodiscard]] forms::detail::ControlPeer& Peer() const { return *peer_; }
 
-  // The table of the class's published properties. A class with properties
-  // of its own returns a table that starts from its base's.
+  // The class's published properties; a class with its own starts from its base's table.
   [[nodiscard]] virtual const forms::detail::TPropertyTable& PublishedProperties() const;
   [[nodiscard]] static const forms::detail::TPropertyTable& ControlProperties();
 

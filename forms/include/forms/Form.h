@@ -17,7 +17,7 @@ namespace forms::detail {
 class TFormCore;
 class TPropertyTable;
 enum class TScrollAxis;
-TFormCore& CoreOf(const TForm& form);
+[[nodiscard]] TFormCore& CoreOf(const TForm& form);
 }  // namespace forms::detail
 
 // One of the form's automatic scroll bars: Range is the controls' extent
