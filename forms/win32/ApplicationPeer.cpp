@@ -49,8 +49,6 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     formClass.hIcon = ProgramIcon(instance_, SM_CXICON, SM_CYICON);
     formClass.hIconSm = ProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
     formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // The window paints its own background in the form's colour.
-    formClass.hbrBackground = nullptr;
     formClass.lpszClassName = kFormWindowClass;
     if (RegisterClassExW(&formClass) == 0) {
       throw std::runtime_error("Windows could not register the forms' window class");

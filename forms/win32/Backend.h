@@ -6,9 +6,6 @@
 
 #include "Peers.h"
 
-class TButton;
-class TForm;
-
 namespace forms::win32 {
 
 class FormWindow;

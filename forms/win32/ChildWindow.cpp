@@ -93,13 +93,10 @@ void ChildWindow::Place() {
     origin_ = origin;
     InvalidateRect(handle_, nullptr, TRUE);
   }
-  // A press moves and widens only the labels that changed; the others are
-  // not asked to move to where they are.
-  if (known_ && EqualRect(&placed_, &native) != FALSE) {
+  if (placed_ && EqualRect(&*placed_, &native) != FALSE) {
     return;
   }
   placed_ = native;
-  known_ = true;
   SetWindowPos(handle_, nullptr, native.left, native.top, native.right - native.left,
                native.bottom - native.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

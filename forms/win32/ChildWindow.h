@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "Dpi.h"
 #include "Geometry.h"
 #include "Graphics.h"
@@ -25,9 +27,6 @@ class ChildControl {
   }
 
  protected:
-  ChildControl() = default;
-  ChildControl(const ChildControl&) = default;
-  ChildControl& operator=(const ChildControl&) = default;
   ~ChildControl() = default;
 };
 
@@ -81,8 +80,7 @@ class ChildWindow {
   HWND handle_;
   forms::detail::TRect bounds_{};
   POINT origin_{};
-  RECT placed_{};  // where the native window stands now
-  bool known_ = false;
+  std::optional<RECT> placed_;  // where the native window stands now
 };
 
 }  // namespace forms::win32

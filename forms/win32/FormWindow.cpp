@@ -92,7 +92,6 @@ void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisStat
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
   info.nMax = state.Visible ? scale_.ToToolkit(state.Extent) - 1 : 0;
   info.nPage = state.Visible ? static_cast<UINT>(scale_.ToToolkit(state.Page)) : 0U;
   info.nPos = scale_.ToToolkit(state.Position);
@@ -119,8 +118,7 @@ void FormWindow::PlaceChildren() {
 
 void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
   scale_ = DpiScale(pixelsPerInch);
-  // The bars are told their ranges again in the new device pixels.
-  applied_ = {};
+  applied_ = {};  // the bars are told their ranges again, in the new device pixels
   // Windows' suggestion keeps the window's logical size and its place
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
