@@ -42,6 +42,7 @@ void BindDescription(TForm& form, const TObjectDescription& root, std::string_vi
   const auto fail = [&](TSourcePosition position, const std::string& problem) {
     throw EFormDescriptionError(source, position, problem);
   };
+
   // Sets one property through `set`, which answers false for a name it does
   // not know; a value that does not suit is reported where the value stands.
   const auto apply = [&](const TPropertyAssignment& property, std::string_view kind,
