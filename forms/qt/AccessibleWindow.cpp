@@ -12,9 +12,8 @@ namespace forms::qt {
 namespace {
 
 // What a screen reader is told of a form's window: a frame named by its
-// caption, whose children are the form's controls in reading order and the
-// scroll bars that show. The widgets that hold the controls for scrolling
-// are no part of it.
+// caption, whose children are the controls in reading order and the bars
+// that show, not the widgets that hold the controls for scrolling.
 class AccessibleWindow final : public QAccessibleWidget {
  public:
   explicit AccessibleWindow(FormWindow* window)

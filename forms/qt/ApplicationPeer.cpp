@@ -16,14 +16,12 @@
 
 #include "Backend.h"
 #include "EventDelivery.h"
-#include "forms/Application.h"
 
 namespace forms::qt {
 namespace {
 
-// Every event that reaches the program's windows passes through notify; a
-// failure that escapes it stops there and goes to the application's
-// report, so that no exception leaves the event loop.
+// Every event for the program's windows passes through notify: a failure
+// escaping it goes to the application's report, never out of the loop.
 class GuardedApplication final : public QApplication {
  public:
   using QApplication::QApplication;
@@ -39,13 +37,11 @@ class GuardedApplication final : public QApplication {
   }
 };
 
-// Qt 6.4's Wayland plugin can deadlock in its own teardown: the display's
+// Qt 6.4's Wayland plugin can deadlock in its teardown: the display's
 // destructor waits for its event thread, which may wait in
-// wl_display_read_events for a read the main thread had prepared and, now
-// in the destructor, will never make. Once the loop has returned and the
-// forms are gone, nothing of the program's is left to finish: the
-// application is never destroyed, and the process ends as exit() ends it
-// (its status, the streams flushed) without the toolkit's teardown.
+// wl_display_read_events for a read the main thread prepared and will never
+// make. With the loop over and the forms gone, the application is never
+// destroyed: exit() ends the process (its status, the streams flushed).
 void EndWithoutTeardown(std::unique_ptr<QApplication> app) {
   // Kept reachable, for the leak checker's sake.
   static const QApplication* const kept = app.release();
@@ -68,10 +64,9 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     static char* argv[] = {name, nullptr};
     KeepSessionBusFromAutolaunching();
     HoldScaleSources();
-    // A write to an X connection that the server has closed would kill the
-    // program with SIGPIPE; ignored, the write fails and Qt ends the program
-    // with its message that the connection broke. The program has no pipes
-    // of its own.
+    // A write to an X connection the server has closed would kill the
+    // program by SIGPIPE; ignored, the write fails and Qt ends the program
+    // saying the connection broke. The program has no pipes of its own.
     std::signal(SIGPIPE, SIG_IGN);
     {
       const StartupMessages startup;
@@ -87,19 +82,18 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     // With no font at all (fontconfig configured to none, say) Qt draws
-    // every caption as empty boxes and says nothing. Any font there is
-    // stands in for any other, the default one too.
+    // every caption as empty boxes, silently; any font there is stands in
+    // for any other, the default one too.
     if (QFontInfo(QApplication::font()).family().isEmpty()) {
       std::fprintf(stderr,
                    "%s: no font could be found for the form's text: its captions show as empty "
                    "boxes\n",
                    program_invocation_short_name);
     }
-    // The icon resource is always a PNG image, read by Qt's own PNG
-    // handler. With format detection left on, a reader first asks every
-    // image plugin (svg, gif, ico, jpeg: their libraries loaded, some
-    // 550 KiB of resident memory) whether it can read the file; QIcon given
-    // only the name would also look it up in the MIME database.
+    // The icon is always a PNG, read by Qt's own handler: detecting the
+    // format asks every image plugin (svg, gif, ico, jpeg: their libraries
+    // loaded, some 550 KiB resident), and QIcon given only the name would
+    // also look it up in the MIME database.
     QImageReader reader(QStringLiteral(":/MAINICON"), "PNG");
     reader.setAutoDetectImageFormat(false);
     if (const QImage icon = reader.read(); !icon.isNull()) {
@@ -139,9 +133,7 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
   }
 
   void ShowErrorBox(const std::string& title, const std::string& message) override {
-    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    QMessageBox::critical(QApplication::activeWindow(), ToQString(title), ToQString(message));
   }
 
   void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept override {

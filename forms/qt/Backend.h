@@ -21,9 +21,9 @@
 #include "ToolkitScale.h"
 #include "forms/Graphics.h"
 
-class QAccessibleInterface;
 class QScreen;
 class QWidget;
+struct xcb_connection_t;
 
 namespace forms::qt {
 
@@ -32,11 +32,9 @@ template <class T>
 using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
-// ratio leaves of the screen's density over 96. The identity with Qt's
-// usual settings, and where there is no screen.
+// ratio leaves of its density over 96; the identity with Qt's usual settings.
 [[nodiscard]] forms::detail::TToolkitScale ScaleOn(const QScreen* screen);
 
-// `font`, whose height is in logical pixels, at `scale`.
 [[nodiscard]] QFont ToQFont(const TFont& font, const forms::detail::TToolkitScale& scale = {});
 [[nodiscard]] QColor ToQColor(TColor color);
 [[nodiscard]] inline QString ToQString(std::string_view utf8) {
@@ -45,39 +43,33 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 // `fixed` where it reads well on `surface`, otherwise `systemText`, the
 // scheme's text colour for that surface.
 [[nodiscard]] QColor ReadableColor(QColor fixed, QColor surface, QColor systemText);
-// The height of one line of text in `font`, as a whole number of pixels.
 [[nodiscard]] int LineHeight(const QFont& font);
 
-// Qt's pixels on a screen's device pixels: by the device pixel ratio,
-// rounded as Qt rounds.
+// Qt's pixels on a screen's device pixels: scaled by the device pixel ratio
+// and rounded (qRound), exactly so on a screen at the origin. Qt keeps a
+// screen's corner at its device position: elsewhere the numbers differ by
+// the corner's shift, a whole pixel where its scaled position is one.
 [[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
-// The length in Qt's pixels of a client area that, with a frame of
-// `frameDevice` device pixels around it, comes nearest to an outer length
-// of `outerToolkit` Qt pixels as the device draws it without passing it;
-// at least 1. The frame is the window manager's, drawn in device pixels:
-// rounded to Qt's first, it would be off by up to a pixel each side.
+// The longest client length in Qt's pixels that, with a frame of
+// `frameDevice` device pixels, the device draws within `outerToolkit` Qt
+// pixels; at least 1. The frame is drawn in device pixels: rounded to Qt's
+// first, it would be off by up to a pixel each side.
 [[nodiscard]] int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio);
 
-// The frame the window manager puts around a top-level window, in device
-// pixels. On X11 it is asked for when the window is made, of a window
-// manager that answers such a request (_NET_REQUEST_FRAME_EXTENTS), so that
-// the window is first laid out at the client size it keeps; after the map,
-// which no Qt event tells, the X events are watched: `maybeKnown` is
-// called, later in the event loop, whenever the window manager may have
-// told it (_NET_FRAME_EXTENTS) or framed the window (reparented or moved
-// it). Elsewhere it is what Qt reports once the window shows.
+// The frame the window manager puts around a window, in device pixels. On
+// X11 it is asked for when the window is made, so that the window is first
+// laid out at the client size it keeps; after the map, which no Qt event
+// tells, `maybeKnown` is called, later in the event loop, whenever the X
+// events may have told it. Elsewhere it is what Qt reports once shown.
 class WindowFrame final : public QAbstractNativeEventFilter {
  public:
   WindowFrame(QWidget& window, std::function<void()> maybeKnown);
   ~WindowFrame() override;
 
-  // Before the window maps: the window manager's answer to the request,
-  // waiting a little for it; once.
+  // Before the map: the answer to the request, waited for a little; once.
   [[nodiscard]] std::optional<QMarginsF> AnswerBeforeMapping();
-  // The frame as it now stands: _NET_FRAME_EXTENTS from a window manager
-  // that sets it, otherwise the geometry of the frame window it put the
-  // window in; elsewhere Qt's own frame, drawn at its scale; nothing while
-  // it is not known or empty.
+  // As it stands (_NET_FRAME_EXTENTS, else the frame window's geometry; off
+  // X11 Qt's own frame); nothing while it is unknown or empty.
   [[nodiscard]] std::optional<QMarginsF> Current() const;
   // No more calls of `maybeKnown`.
   void StopWatching();
@@ -87,7 +79,7 @@ class WindowFrame final : public QAbstractNativeEventFilter {
  private:
   QWidget& window_;
   std::function<void()> maybeKnown_;
-  void* connection_ = nullptr;
+  xcb_connection_t* connection_ = nullptr;
   std::uint32_t handle_ = 0;
   std::uint32_t extentsAtom_ = 0;
   bool extentsSupported_ = false;
@@ -95,18 +87,17 @@ class WindowFrame final : public QAbstractNativeEventFilter {
   bool watching_ = false;
 };
 
-// Each control of a form lives in its window's client widget and maps its
-// sizes by the window's scale, `scale`, which outlives it and changes when
-// the window goes to a screen of another density. A label paints on the
-// form's colour, `surface`, which outlives it too.
+// A control lives in its window's `client` widget and maps its sizes by the
+// window's `scale`, which outlives it and changes with the screen's density;
+// a label paints on the form's colour, `surface`, which outlives it too.
 std::unique_ptr<forms::detail::LabelPeer> CreateLabelPeer(QWidget& client,
                                                           const forms::detail::TToolkitScale& scale,
                                                           const TColor& surface);
 std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
     TButton& button, QWidget& client, const forms::detail::TToolkitScale& scale);
 
-// The form's controls on `client` in the order the screen reads: by rows
-// from the top, each row from the left. Screen readers walk them so.
+// The controls on `client` in the order screen readers walk them: by rows
+// from the top, each row from the left.
 [[nodiscard]] QList<QWidget*> InReadingOrder(const QWidget& client);
 // Lets Qt's accessibility describe each `Widget` by an `Accessible` made
 // from it; once, however often called.
@@ -121,7 +112,6 @@ void InstallAccessible() {
        true);
   (void)installed;
 }
-// What a screen reader is told of a form's window (AccessibleWindow.cpp).
 void InstallAccessibleWindow();
 // After a press: where Qt can announce to screen readers, one announcement
 // reading the labels on `client` whose text changed, from `source`.
@@ -138,13 +128,11 @@ void KeepSessionBusFromAutolaunching();
 // The number `text` holds as Qt reads a scale factor: in the C locale,
 // blanks around it aside; nothing if it holds no finite number.
 [[nodiscard]] std::optional<double> ScaleNumber(std::string_view text);
-// What scales the form in Qt, held to the range of scales real screens have
-// (ScaleRange.h): the density (QT_FONT_DPI, else the X resource Xft.dpi),
-// then QT_SCREEN_SCALE_FACTORS, then QT_SCALE_FACTOR, each on top of those
-// before it. One that Qt cannot use, or that would take the form's scale
-// out of range, is set aside with one line on the standard error stream
-// that names it: Qt draws the window without it. To be called before
-// QApplication is made.
+// Before QApplication: what scales the form in Qt, held to the scales real
+// screens have (ScaleRange.h): the density (QT_FONT_DPI, else Xft.dpi), then
+// QT_SCREEN_SCALE_FACTORS, then QT_SCALE_FACTOR, each on top of those before.
+// One that Qt cannot use, or that would take the form's scale out of range,
+// is set aside, with one line on the standard error stream that names it.
 void HoldScaleSources();
 
 // Held while QApplication is made. Qt's messages meanwhile wait and are

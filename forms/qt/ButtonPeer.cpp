@@ -10,7 +10,6 @@
 #include <QStyleOptionButton>
 
 #include "Backend.h"
-#include "Contrast.h"
 #include "EventDelivery.h"
 #include "Keys.h"
 #include "forms/Button.h"
@@ -46,8 +45,6 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
 
   void SetText(std::string_view utf8) override { setText(ToQString(utf8)); }
 
-  // The caption's own colour is drawn as it is while it reads well on the
-  // button's face, otherwise in the scheme's button text colour.
   void SetFont(const TFont& font) override {
     setFont(ToQFont(font, scale_));
     fixed_ = ToQColor(font.Color);
@@ -75,8 +72,7 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
 
   bool event(QEvent* event) override {
     const bool handled = QPushButton::event(event);
-    // The scheme, the style or the theme changed: the style may paint
-    // another face.
+    // A new scheme, style or theme: the style may paint another face.
     const QEvent::Type type = event->type();
     if (!applying_ && (type == QEvent::PaletteChange || type == QEvent::StyleChange ||
                        type == QEvent::ThemeChange)) {
@@ -101,12 +97,10 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
     applying_ = false;
   }
 
-  // The colour the caption is drawn on: the style's bare face, drawn once
-  // into an image, averaged over the part that holds the caption. Styles
-  // derive the face from the palette's button colour in their own way
-  // (Fusion lightens it by up to a fifth and shades it from top to bottom),
-  // and not all of them document how: what they paint is what the text is
-  // read against.
+  // The colour the caption is read against: the style's bare face, drawn
+  // into an image and averaged over the caption's part. Styles derive it
+  // from the button colour in ways not all document (Fusion lightens it by
+  // up to a fifth and shades it from top to bottom).
   [[nodiscard]] QColor PaintedFace() const {
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -12,12 +12,6 @@
 
 namespace forms::qt {
 
-// Qt's own pixels lie on a screen's device pixels so: the screen's top-left
-// corner keeps its device position, and each coordinate beyond it, and each
-// length, is scaled by the screen's device pixel ratio and rounded (qRound).
-// The numbers here are those of a screen at the origin, where that is
-// exact; on a screen elsewhere they differ from its own by the shift of its
-// corner, a whole pixel wherever the corner's scaled position is one.
 int ToScreenDevicePixels(int toolkit, qreal ratio) { return qRound(toolkit * ratio); }
 
 namespace {
@@ -27,18 +21,13 @@ using forms::detail::TRectPart;
 using forms::detail::TScrollAxis;
 using forms::detail::TSize;
 
-// A screen's area left to windows in device pixels. Qt gives it only in
-// device-independent ones, each edge and length rounded from the device's
-// (fromNative: qRound of the device number over the ratio), which leaves
-// each edge known to within a pixel or two at a fractional ratio: the part
-// that surely lies inside the area.
+// A screen's area left to windows, in device pixels: the part that surely
+// lies inside it, as Qt gives each edge and length only rounded from the
+// device's (qRound of the device number over the ratio).
 TRect DeviceAvailableArea(const QScreen& screen) {
   const QRect area = screen.availableGeometry();
   const QPoint origin = screen.geometry().topLeft();
   const qreal ratio = screen.devicePixelRatio();
-  if (ratio == 1.0) {
-    return {area.x(), area.y(), area.width(), area.height()};
-  }
   const auto axis = [ratio](int start, int length, int corner) {
     const int from = start - corner;
     // Device offsets n with qRound(n / ratio) == from lie in
@@ -103,8 +92,8 @@ std::vector<TRect> FormWindow::AvailableScreenAreas() const {
   return areas;
 }
 
-// The window's outer corner and size go to Qt at the scale of the screen it
-// stands on, and Qt maps them on by that screen's ratio.
+// Qt takes the outer corner and size at its screen's scale, and maps them
+// on by that screen's ratio.
 int FormWindow::ToDevicePixels(int logical) const {
   return ToScreenDevicePixels(ScaleOn(screen()).ToToolkit(logical), ScreenRatio());
 }
@@ -151,8 +140,8 @@ void FormWindow::ApplyScroll(const forms::detail::TScrollModel& model) {
   }
 }
 
-// In logical pixels: the font at its logical height. Only a substituted face
-// makes it differ from the designed height.
+// In logical pixels, the font unscaled; only a substituted face makes it
+// differ from the font's height.
 int FormWindow::TextHeight(const TFont& font) const { return LineHeight(ToQFont(font)); }
 
 void FormWindow::Show() {

@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "EventDelivery.h"
-#include "FormCore.h"
 #include "forms/Form.h"
 
 namespace forms::qt {
@@ -23,12 +22,10 @@ using forms::detail::TScrollAxis;
 using forms::detail::TSize;
 using forms::detail::TToolkitScale;
 
-// A scroll bar that repaints when what it shows changes. The form's area
-// widens at every press, and with it the bar's range, while the slider,
-// once at its shortest, stands where it stood: repainting it all the same
-// would make every press pay for a picture that does not change (Fusion's
-// slider is drawn through the GUI thread pool, which the press then waits
-// for).
+// A scroll bar that repaints only when its picture changes. Every press
+// widens the range, while a slider at its shortest stays where it stood;
+// repainted all the same, it would make each press wait for the GUI thread
+// pool, which draws Fusion's slider.
 class ScrollBar final : public QScrollBar {
  public:
   using QScrollBar::QScrollBar;
@@ -120,9 +117,8 @@ int FormWindow::LogicalPosition(TScrollAxis axis, int value) const {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  // The size to keep through a change of density: taken while the window
-  // is drawn at the scale it was last given, not at one Qt has moved it to
-  // since.
+  // The size to keep through a change of density, taken only at the scale
+  // the window was last given, not at one Qt has moved it to since.
   if (ScaleOn(screen()) != scale_ || ScreenRatio() != ratio_) {
     return;
   }
@@ -174,9 +170,8 @@ bool FormWindow::event(QEvent* event) {
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::ThemeChange:
-      // A new colour scheme, style or theme: the form's system colours are
-      // resolved again (the viewport holds its colour as set, and would
-      // keep the old scheme's).
+      // A new scheme, style or theme: the form's system colours are resolved
+      // again (the viewport would keep the old scheme's colour as set).
       forms::detail::DispatchEvent(&form_, [this] { core_.ColorSchemeChanged(); });
       break;
     case QEvent::WindowStateChange:
@@ -268,8 +263,8 @@ void FormWindow::Rescale() {
   ratio_ = ratio;
   SetLineSteps();
   forms::detail::DispatchEvent(&form_, [this] { core_.DensityChanged(); });
-  // Qt may yet carry the window's size in device pixels over to the new
-  // density, after it has told of it: that size is taken back once.
+  // Qt may yet carry the size in device pixels over to the new density,
+  // after telling of it: that size is taken back once.
   carriedOver_ = QSize(width(), height()) * oldRatio;
   KeepLogicalSize(logical);
   ApplyScroll(core_.Scrolling());

@@ -1,14 +1,11 @@
 #pragma once
 
 // The form's window, which is its peer: a scroll area whose inner widget
-// holds the controls at their own coordinates and is exactly as large as
-// the area they cover. Which bars show, and where they stand, is the form's
-// scroll model's to say; the scroll area draws them and reports what the
-// user does. What the core asks of it is in FormPeer.cpp, what Qt tells it
-// in FormWindow.cpp.
-//
-// The form's sizes are logical pixels; the window maps them to Qt's by the
-// scale of the screen it stands on, for itself and for its controls.
+// holds the controls and is exactly as large as the area they cover. The
+// form's scroll model says which bars show and where; the scroll area draws
+// them and reports what the user does. Logical pixels map to Qt's by the
+// scale of the window's screen, for it and its controls. What the core asks
+// of it is in FormPeer.cpp, what Qt tells it in FormWindow.cpp.
 
 #include <QMargins>
 #include <QMetaObject>
@@ -20,7 +17,6 @@
 #include <vector>
 
 #include "Backend.h"
-#include "Focus.h"
 #include "FormCore.h"
 #include "ScrollModel.h"
 
@@ -45,9 +41,8 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   [[nodiscard]] forms::detail::TSize ScrollBarThickness() const override;
   void ApplyScroll(const forms::detail::TScrollModel& model) override;
   [[nodiscard]] int TextHeight(const TFont& font) const override;
-  // From here the window follows its screen's density; it takes the
-  // client size its frame leaves, where the window manager tells the frame
-  // before the window maps.
+  // From here the window follows its screen's density; it takes the client
+  // size its frame leaves where the window manager tells it before the map.
   void Show() override;
   void Hide() override;
   [[nodiscard]] bool Visible() const override;
@@ -60,8 +55,7 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   // Tab and Shift+Tab move the focus where the form says, never to the
-  // window's own widgets; from then on the window shows where the focus is,
-  // as Qt's own Tab makes it do.
+  // window's own widgets, and from then on show it, as Qt's own Tab does.
   bool focusNextPrevChild(bool next) override;
 
  private:
@@ -74,20 +68,17 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   // The client size that the frame leaves of the outer size, in device
   // pixels, and the window at the outer corner.
   void FitOuterBounds();
-  // The bar's value as a position of the form. The bar's range is the
-  // client's width less the viewport's in Qt's pixels, the form's is the
-  // same in logical ones: the bar's thickness, rounded to logical pixels,
-  // may leave them a pixel apart. Their ends stand for each other either
-  // way, so that a form at its end shows its far edge and a bar at its end.
+  // The bar's value as the form's position. Its range and the form's may end
+  // a pixel apart (the bar's thickness rounds): their ends stand for each
+  // other, so that a form at its end shows its far edge and a bar at its end.
   [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
-  // Takes the density of the screen the window stands on, now and whenever
-  // it changes while the window stays there (Xft.dpi, say).
+  // Takes its screen's density, now and whenever it changes while the window
+  // stays there (Xft.dpi, say).
   void FollowScreen();
   [[nodiscard]] qreal ScreenRatio() const;
-  // The window is drawn at another density, by Qt's ratio or the layer's
-  // scale: it keeps its logical size, and its controls their logical places
-  // and fonts, and measure their text again.
+  // At another density (Qt's ratio or the layer's scale) the window keeps
+  // its logical size, and its controls their logical places and fonts.
   void Rescale();
   void KeepLogicalSize(forms::detail::TSize logical);
 
@@ -99,7 +90,6 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   std::optional<forms::detail::TSize> logicalSize_;
   std::optional<QSize> carriedOver_;
   forms::detail::TRect outer_;
-  // The form's colour, painted behind the controls.
   TColor surface_ = clBtnFace;
   // Asked for when the window is made, watched for until it is known.
   std::optional<WindowFrame> frame_;

@@ -7,12 +7,11 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
-#include <span>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "Backend.h"
 
@@ -24,40 +23,32 @@ namespace {
 constexpr std::chrono::milliseconds kAnswerTime{100};
 constexpr std::chrono::microseconds kPollInterval{200};
 
-// The four cardinals of _NET_FRAME_EXTENTS (left, right, top, bottom), if
-// the window has them.
+// The first `count` values of a 32-bit property; none where it has none.
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
+  if (reply == nullptr || reply->type != type || reply->format != 32) {
+    return {};
+  }
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return {values, values + reply->value_len};
+}
+
+// _NET_FRAME_EXTENTS (left, right, top, bottom), if the window has it.
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window,
                                     xcb_atom_t extents) {
-  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
-      nullptr));
-  if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
-      xcb_get_property_value_length(reply.get()) != 16) {
+  const std::vector<std::uint32_t> values =
+      Values(connection, window, extents, XCB_ATOM_CARDINAL, 4);
+  if (values.size() != 4) {
     return std::nullopt;
   }
-  std::array<std::uint32_t, 4> values{};
-  std::memcpy(values.data(), xcb_get_property_value(reply.get()), sizeof values);
   return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]),
                   static_cast<int>(values[1]), static_cast<int>(values[3]));
 }
 
-bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
-              xcb_atom_t wanted) {
-  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
-      nullptr));
-  if (reply == nullptr || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-    return false;
-  }
-  const std::span atoms(
-      static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get())),
-      static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t));
-  return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
-}
-
-// The frame of a window that the window manager has reparented into a
-// frame window of its own: the offsets of the window inside the topmost
-// window below the root. Nothing while the window is not yet reparented.
+// A reparenting window manager's frame: the window's offsets inside the
+// topmost window below the root; nothing until it is reparented.
 std::optional<QMargins> ReadFrameGeometry(xcb_connection_t* connection, xcb_window_t window) {
   xcb_window_t frame = window;
   for (;;) {
@@ -130,8 +121,10 @@ WindowFrame::WindowFrame(QWidget& window, std::function<void()> maybeKnown)
   QCoreApplication::instance()->installNativeEventFilter(this);
   watching_ = true;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  extentsSupported_ = Supports(connection, root, supported, extentsAtom_);
-  if (!Supports(connection, root, supported, request)) {
+  const std::vector<std::uint32_t> listed =
+      Values(connection, root, supported, XCB_ATOM_ATOM, 1024);
+  extentsSupported_ = std::ranges::find(listed, extentsAtom_) != listed.end();
+  if (std::ranges::find(listed, request) == listed.end()) {
     return;
   }
   xcb_client_message_event_t message{};
@@ -152,12 +145,11 @@ std::optional<QMarginsF> WindowFrame::AnswerBeforeMapping() {
   if (!std::exchange(requested_, false)) {
     return std::nullopt;
   }
-  auto* connection = static_cast<xcb_connection_t*>(connection_);
-  // The answer is a property on the window. Qt's own thread reads the X
-  // events, so the property itself is asked for until it is there.
+  // Qt's own thread reads the X events: the answer, a property on the
+  // window, is asked for until it is there.
   const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
   for (;;) {
-    if (const auto extents = ReadExtents(connection, handle_, extentsAtom_)) {
+    if (const auto extents = ReadExtents(connection_, handle_, extentsAtom_)) {
       return QMarginsF(*extents);
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -168,8 +160,7 @@ std::optional<QMarginsF> WindowFrame::AnswerBeforeMapping() {
 }
 
 std::optional<QMarginsF> WindowFrame::Current() const {
-  auto* connection = static_cast<xcb_connection_t*>(connection_);
-  if (connection == nullptr) {
+  if (connection_ == nullptr) {
     // Qt's own frame (its decorations on Wayland), in its pixels.
     const QWindow* handle = window_.windowHandle();
     if (handle == nullptr || handle->frameMargins().isNull()) {
@@ -177,13 +168,12 @@ std::optional<QMarginsF> WindowFrame::Current() const {
     }
     return QMarginsF(handle->frameMargins()) * handle->devicePixelRatio();
   }
-  // A window manager that sets the property may frame the window before it
-  // has sized the frame, and one may tell an empty frame until it has made
-  // the frame (mutter 48, whose frames another process draws): an empty
-  // frame is no news, and leaves the outer size as the client's.
+  // An empty frame is no news: a window manager may frame the window before
+  // sizing the frame, or tell an empty one until it has made it (mutter 48,
+  // whose frames another process draws).
   const std::optional<QMargins> frame = extentsSupported_
-                                            ? ReadExtents(connection, handle_, extentsAtom_)
-                                            : ReadFrameGeometry(connection, handle_);
+                                            ? ReadExtents(connection_, handle_, extentsAtom_)
+                                            : ReadFrameGeometry(connection_, handle_);
   if (!frame.has_value() || frame->isNull()) {
     return std::nullopt;
   }

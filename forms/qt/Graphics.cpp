@@ -16,8 +16,7 @@ forms::detail::TToolkitScale ScaleOn(const QScreen* screen) {
   if (screen == nullptr) {
     return {};
   }
-  // Qt reports its logical density: the screen's, over whatever part of it
-  // Qt's own scaling has taken as its device pixel ratio.
+  // Qt's logical density is the screen's over the device pixel ratio.
   const qreal ratio = screen->devicePixelRatio();
   return {screen->logicalDotsPerInchY() * ratio, ratio};
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "Backend.h"
@@ -28,11 +29,9 @@ QString Piece(std::u16string_view piece) {
 }
 
 // A line of text that paints from its run cache rather than laying out its
-// whole text on every paint. Its text is the only copy the toolkit holds:
-// screen readers read it through the accessible interface below.
-//
-// It paints on the form's colour, `surface`, and holds its own colour
-// itself: a change of theme may give every widget a palette of its own.
+// whole text on every paint. Its text is the toolkit's only copy, which
+// screen readers read through AccessibleLabel. It holds its colour itself,
+// not in its palette: a change of theme may give every widget a new one.
 class Label final : public QWidget, public forms::detail::LabelPeer {
  public:
   Label(QWidget& client, const forms::detail::TToolkitScale& scale, const TColor& surface)
@@ -105,14 +104,12 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setFont(font());
-    // The caption's own colour while it reads well on the colour painted
-    // behind it, otherwise the scheme's text colour for that surface.
     painter.setPen(ReadableColor(colour_, ToQColor(surface_),
                                  ToQColor(forms::detail::SystemTextColorOn(surface_))));
-    // Each piece as QLabel draws its text, centred in a line's height:
-    // Qt then puts the baseline, and the underline under it, on whole
-    // device pixels, where the font's ascent (18.72 pixels for the form's
-    // font) would put them between rows at a ratio of 2 or 1.25.
+    // Each piece centred in a line's height, as QLabel draws: Qt then puts
+    // the baseline and the underline on whole device pixels, where the
+    // font's ascent (18.72 pixels for the form's font) would put them
+    // between rows at a ratio of 2 or 1.25.
     const int lineHeight = LineHeight(font());
     // Every run whose ink reaches into the rectangle, past its advances too.
     line_.ForEachShowing(
@@ -192,17 +189,11 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextIn
       return -1;
     }
     // The last offset whose character starts at or before x.
-    qsizetype low = 0;
-    qsizetype high = line.size() - 1;
-    while (low < high) {
-      const qsizetype middle = (low + high + 1) / 2;
-      if (metrics.horizontalAdvance(line.left(middle)) <= x) {
-        low = middle;
-      } else {
-        high = middle - 1;
-      }
-    }
-    return static_cast<int>(low);
+    const auto offsets = std::views::iota(qsizetype{1}, line.size());
+    const auto after = std::ranges::partition_point(offsets, [&](qsizetype offset) {
+      return metrics.horizontalAdvance(line.left(offset)) <= x;
+    });
+    return static_cast<int>(after - offsets.begin());
   }
   [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
                                    int* endOffset) const override {

@@ -67,11 +67,25 @@ std::string DisplayOf(const std::string& platform) {
   return "the \"" + platform + "\" platform";
 }
 
-std::optional<int> WholeNumber(std::string_view text) {
-  int number = 0;
+// The number `text` holds, and nothing else.
+template <class Number>
+std::optional<Number> NumberIn(std::string_view text) {
+  Number number{};
   const char* const end = text.data() + text.size();
   const auto [rest, error] = std::from_chars(text.data(), end, number);
-  return error == std::errc() && rest == end ? std::optional<int>(number) : std::nullopt;
+  return error == std::errc() && rest == end ? std::optional(number) : std::nullopt;
+}
+
+// A STRING property's text, up to `longest` 32-bit units; empty if none.
+std::string StringProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                           std::uint32_t longest) {
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_STRING, 0, longest),
+      nullptr));
+  if (reply == nullptr || reply->type != XCB_ATOM_STRING || reply->format != 8) {
+    return "";
+  }
+  return {static_cast<const char*>(xcb_get_property_value(reply.get())), reply->value_len};
 }
 
 // The X resource Xft.dpi, read as Qt reads it, where Qt will open an X
@@ -87,20 +101,12 @@ std::optional<int> XftDpi() {
     return std::nullopt;  // Qt says so itself
   }
   const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection.get(),
-      xcb_get_property(connection.get(), 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
-                       XCB_ATOM_STRING, 0, 1U << 18),
-      nullptr));
-  if (!reply) {
-    return std::nullopt;
-  }
   // One resource a line: "Xft.dpi:\t96".
-  const QByteArray resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                             xcb_get_property_value_length(reply.get()));
-  for (const QByteArray& line : resources.split('\n')) {
+  const std::string resources =
+      StringProperty(connection.get(), screen->root, XCB_ATOM_RESOURCE_MANAGER, 1U << 18);
+  for (const QByteArray& line : QByteArray::fromStdString(resources).split('\n')) {
     if (line.startsWith("Xft.dpi:")) {
-      return WholeNumber(line.mid(8).trimmed().toStdString());
+      return NumberIn<int>(line.mid(8).trimmed().toStdString());
     }
   }
   return std::nullopt;
@@ -147,11 +153,10 @@ std::string MachineId() {
   return "";
 }
 
-// The address of the session bus that dbus-launch keeps on the X display
-// of DISPLAY, as libdbus finds it before it would autolaunch one: the
-// _DBUS_SESSION_BUS_ADDRESS property of the window that owns the selection
-// _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>. Empty where there is
-// none.
+// The address of the session bus dbus-launch keeps on DISPLAY, found as
+// libdbus finds it before it would autolaunch one: the property
+// _DBUS_SESSION_BUS_ADDRESS of the owner of the selection
+// _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>. Empty where there is none.
 std::string SessionBusOnXDisplay() {
   const passwd* const user = getpwuid(getuid());
   const std::string machine = MachineId();
@@ -182,16 +187,8 @@ std::string SessionBusOnXDisplay() {
   if (owner == nullptr || owner->owner == XCB_WINDOW_NONE) {
     return "";
   }
-  const XcbReply<xcb_get_property_reply_t> value(xcb_get_property_reply(
-      connection.get(),
-      xcb_get_property(connection.get(), 0, owner->owner, address, XCB_ATOM_STRING, 0, 1024),
-      nullptr));
-  if (value == nullptr || value->type != XCB_ATOM_STRING || value->format != 8) {
-    return "";
-  }
   // The property may end in the string's terminating zero.
-  std::string text(static_cast<const char*>(xcb_get_property_value(value.get())),
-                   static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
+  const std::string text = StringProperty(connection.get(), owner->owner, address, 1024);
   return text.substr(0, text.find('\0'));
 }
 
@@ -221,13 +218,8 @@ std::optional<double> ScaleNumber(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
     text.remove_suffix(1);
   }
-  double number = 0;
-  const char* const end = text.data() + text.size();
-  const auto [rest, error] = std::from_chars(text.data(), end, number);
-  if (error != std::errc() || rest != end || !std::isfinite(number)) {
-    return std::nullopt;
-  }
-  return number;
+  const std::optional<double> number = NumberIn<double>(text);
+  return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
 void HoldScaleSources() {
@@ -256,7 +248,7 @@ void HoldScaleSources() {
   // The density. Qt takes QT_FONT_DPI over Xft.dpi, and either only as a
   // whole number above 0; an empty QT_FONT_DPI is none.
   hold("QT_FONT_DPI", "density", "at the screen's own density", [&](const std::string& value) {
-    const std::optional<int> dotsPerInch = WholeNumber(value);
+    const std::optional<int> dotsPerInch = NumberIn<int>(value);
     return value.empty() || (dotsPerInch && *dotsPerInch > 0 && takeDensity(*dotsPerInch));
   });
   if (Environment("QT_FONT_DPI").empty()) {
