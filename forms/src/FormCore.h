@@ -45,8 +45,7 @@ class TFormCore {
   void ClientResized();
   // Drawn at another density: each control is placed, takes its font and measures again.
   void DensityChanged();
-  // The system's colours or theme changed: the form's colour, and any
-  // control's font colour that is a system colour, are resolved again.
+  // The system's colours changed: the form's colour and controls' system font colours resolve anew.
   void ColorSchemeChanged();
   void ScrollTo(TScrollAxis axis, int position);
   void ScrollStep(TScrollAxis axis, TScrollStep step);
@@ -57,8 +56,7 @@ class TFormCore {
  private:
   friend class TLayoutQueue;
 
-  // The layout pass: each control that changed fits itself, once; then the
-  // scroll bars follow the area the controls cover.
+  // Each control that changed fits itself, once; then the bars follow the controls' area.
   void LayOut();
   void UpdateScroll();
 

@@ -57,8 +57,7 @@ class GrowingLine {
   // Grows by `appended` (AppendGrowing); what was there stays measured.
   void Append(View appended) { AppendGrowing(text_, appended); }
 
-  // Takes back what was appended past the first `length` characters, as
-  // when the toolkit refused the longer line.
+  // Takes back what was appended past `length` characters, as when the toolkit refused it.
   void Shorten(std::size_t length) noexcept {
     if (length < text_.size()) {
       text_.erase(length);

@@ -10,9 +10,8 @@ namespace forms::detail {
 // What a scroll bar's arrows, trough and ends ask for.
 enum class TScrollStep { LineBack, LineForward, PageBack, PageForward, Start, End };
 
-// A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch
-// along each axis, both positive towards the start of their axis: the wheel
-// turned away from the user, or tilted left. Shift was held or not.
+// A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch along each axis,
+// both positive towards the start of their axis: turned away from the user, or tilted left.
 struct TWheelTurn {
   int Vertical = 0;
   int Horizontal = 0;

@@ -32,8 +32,7 @@ class TToolkitScale {
 
   // A control's rectangle: its edges mapped, so that neighbours stay neighbours.
   [[nodiscard]] TRect ToToolkit(const TRect& logical) const;
-  // A window's rectangle: corner and size each mapped, so that the size never
-  // depends on the corner.
+  // A window's rectangle: corner and size each mapped, so the size never depends on the corner.
   [[nodiscard]] TRect ToToolkitWindow(const TRect& logical) const;
   [[nodiscard]] TRect ToLogical(const TRect& toolkit) const;
   [[nodiscard]] TSize ToLogical(TSize toolkit) const;

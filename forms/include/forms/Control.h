@@ -80,8 +80,7 @@ class TControl : public TComponent {
   virtual void AdjustSize() {}
   // Asks for AdjustSize at the form's next layout.
   void RequestAdjustSize();
-  // The caption grew at its end by `appended`: the peer shows it. A control
-  // whose peer can append text overrides this.
+  // The caption grew at its end by `appended`; overridden where the peer can append.
   virtual void ShowAppended(std::string_view appended);
 
  private:
