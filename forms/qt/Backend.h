@@ -119,10 +119,9 @@ void AnnounceChangedLabels(const QWidget& client, QObject& source);
 
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Points Qt's accessibility bridge at the session bus the process has (in
-// the environment or XDG_RUNTIME_DIR), or the one dbus-launch keeps on its
-// X display, so that screen readers reach the program; where there is none,
-// at an address where nothing answers. To be called before QApplication.
+// Before QApplication: points Qt's accessibility bridge, for screen readers,
+// at the session bus the process has (in the environment, XDG_RUNTIME_DIR or
+// dbus-launch's on its X display), else at an address where nothing answers.
 void KeepSessionBusFromAutolaunching();
 
 // The number `text` holds as Qt reads a scale factor: in the C locale,

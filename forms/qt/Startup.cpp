@@ -231,8 +231,7 @@ void HoldScaleSources() {
                  program_invocation_short_name, what.c_str(), kind, forms::detail::kLeastScale,
                  forms::detail::kGreatestScale, without);
   };
-  // The variable `name`, where it is set, stays if `usable` takes its value;
-  // otherwise it is set aside.
+  // `name`, where it is set, stays if `usable` takes its value, else goes.
   const auto hold = [&](const char* name, const char* kind, const char* without,
                         const auto& usable) {
     const char* const value = std::getenv(name);
