@@ -30,6 +30,9 @@ namespace forms::qt {
 // A reply from xcb, which its receiver frees.
 template <class T>
 using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
+// The atom `name`, made unless `onlyIfExists`; XCB_ATOM_NONE where none is.
+[[nodiscard]] std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view name,
+                                       bool onlyIfExists);
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of its density over 96; the identity with Qt's usual settings.
