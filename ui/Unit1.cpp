@@ -20,9 +20,8 @@ const TPublished<TForm1>& TForm1::Published() {
 
 namespace {
 
-// A label's caption seen as a text to append to: each append reads the
-// caption from the label, lengthens it and writes it back, so a label is
-// finished before the next one is touched.
+// A label's caption as a text to append to: each append reads, lengthens and
+// writes back the caption, so that a label is finished before the next is touched.
 class CaptionText {
  public:
   explicit CaptionText(TLabel& label) : label_(label) {}

@@ -13,16 +13,13 @@
 
 namespace {
 
-// The application object is made at start and never destroyed: Run (and
-// Shutdown) close the platform's windowing while main still runs. When the
-// process is ended from inside the loop instead (Qt's X11 platform calls
-// exit when the display goes away), tearing the windows down during exit,
-// against a dead connection and after the toolkit's own globals, would
-// crash; the system reclaims all of it anyway.
+// Never destroyed: Run and Shutdown close the windowing while main runs. A
+// process ended from inside the loop (Qt's X11 platform calls exit when the
+// display goes away) would crash tearing windows down during exit, against
+// a dead connection and after the toolkit's globals.
 alignas(TApplication) unsigned char applicationStorage[sizeof(TApplication)];
 
-// Made at start, so that reporting an exception of unknown type needs no
-// memory.
+// Made at start, so that reporting an exception of unknown type needs no memory.
 const std::runtime_error unknownException("An exception of unknown type was raised.");
 
 // The text a report shows for `exception`. Allocates nothing.
@@ -37,15 +34,6 @@ const char* MessageOf(const std::exception& exception) {
 int eventDepth = 0;
 std::exception_ptr pendingFailure;
 TObject* pendingSender = nullptr;
-
-// Hands a failure caught earlier to the application's report.
-void Report(const std::exception_ptr& failure, TObject* sender) noexcept {
-  try {
-    std::rethrow_exception(failure);
-  } catch (...) {
-    Application->HandleException(sender);
-  }
-}
 
 }  // namespace
 
@@ -96,9 +84,6 @@ void TApplication::Run() {
       running_ = false;
     }
   }
-  // The platform's application object ends with the loop, while the program
-  // is still in main: Qt's crashes if it is destroyed only at static
-  // destruction, after the toolkit's own globals have gone.
   Shutdown();
 }
 
@@ -165,9 +150,8 @@ TEventGuard::~TEventGuard() {
     --eventDepth;
     return;
   }
-  // What the event changed before it failed shows in the window behind the
-  // report. The layout is still part of the delivery: should it, or an
-  // event it causes, fail as well, the first failure is the one told.
+  // Still inside the delivery: a failure of this layout, or of an event it
+  // causes, is not told over the first.
   if (!TLayoutDeferral::Active()) {
     try {
       TLayoutQueue::LayOutQueuedForms();
@@ -177,7 +161,11 @@ TEventGuard::~TEventGuard() {
   --eventDepth;
   const std::exception_ptr failure = std::exchange(pendingFailure, nullptr);
   TObject* const sender = std::exchange(pendingSender, nullptr);
-  Report(failure, sender != nullptr ? sender : Application);
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    Application->HandleException(sender != nullptr ? sender : Application);
+  }
 }
 
 void TEventGuard::Failed(TObject* sender) noexcept {

@@ -15,8 +15,6 @@ TButton::TButton(TForm& parent) : TControl(parent) {
 }
 
 void TButton::Click() {
-  // However the press came, the captions it changes are laid out once,
-  // when it is over.
   const forms::detail::TLayoutDeferral deferral;
   if (OnClick) {
     OnClick(this);

@@ -1,7 +1,6 @@
 #pragma once
 
-// Text that stays readable whatever colours the system's scheme gives the
-// surfaces it is drawn on.
+// Text that stays readable on whatever surfaces the system's colour scheme gives.
 
 #include "forms/Graphics.h"
 
@@ -10,21 +9,16 @@ namespace forms::detail {
 // The least contrast ratio at which text of a fixed colour is kept.
 inline constexpr double kReadableContrast = 4.5;
 
-// (L1 + 0.05) / (L2 + 0.05), the lighter colour's relative luminance (as
-// WCAG 2 defines it) over the darker's: from 1 (the same colour) to 21
-// (black on white).
+// WCAG 2's (L1 + 0.05) / (L2 + 0.05), L1 the lighter colour's relative
+// luminance: from 1 (the same colour) to 21 (black on white).
 [[nodiscard]] double ContrastRatio(TColor first, TColor second);
 
-// The colour to draw text of the fixed colour `fixed` in on `surface`: the
-// fixed colour while it contrasts enough with the surface, otherwise the
-// system's text colour for that surface, unless that reads even worse
-// there. All three are RGB values (system colours already resolved by the
-// back end), and `surface` is the colour the text is actually painted on,
-// which a style may derive from the scheme's.
+// The colour for text of the fixed colour `fixed` on `surface` (RGB values;
+// `surface` as painted, which a style may derive from the scheme's): `fixed`
+// while it contrasts enough, else `systemText` unless that reads worse.
 [[nodiscard]] TColor ReadableTextColor(TColor fixed, TColor surface, TColor systemText);
 
-// The system colour meant for text on the system colour `surface`: the
-// button text on the button face, the window text on anything else.
+// The system colour meant for text on the system colour `surface`.
 [[nodiscard]] constexpr TColor SystemTextColorOn(TColor surface) {
   return surface == clBtnFace ? clBtnText : clWindowText;
 }

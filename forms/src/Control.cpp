@@ -30,11 +30,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(std::string caption) {
-  // Should the widget refuse the text (memory ran out), the caption stays
-  // what the widget still shows. Text appended at the end, as a press
-  // appends digits, is handed over alone, and kept as the widget's line
-  // keeps it; an ASCII character on each side of the seam means that no
-  // character is split there (any other growth is handed over whole).
+  // Text appended at the end (a press appends digits) is handed over alone
+  // and kept as the widget's line keeps it; an ASCII character on each side
+  // of the seam means no character is split there (other growth goes whole).
+  // Should the widget refuse the text, the caption stays what it shows.
   const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80U; };
   const std::size_t kept = caption_.size();
   const std::string_view after = caption;
@@ -79,28 +78,24 @@ void TControl::ParentFontChanged() {
 void TControl::ApplyFont() {
   // While the description is read, a font changes once per Font.* line;
   // the widget gets the font that results, once, when reading is over.
-  if (forms::detail::CoreOf(parent_).Loading()) {
-    return;
+  if (!forms::detail::CoreOf(parent_).Loading()) {
+    TakeFont();
   }
-  peer_->SetFont(font_);
-  RequestAdjustSize();
 }
 
-void TControl::Loaded() {
+void TControl::TakeFont() {
   peer_->SetFont(font_);
   RequestAdjustSize();
 }
 
 void TControl::DensityChanged() {
   peer_->SetBounds({left_, top_, width_, height_});
-  peer_->SetFont(font_);
-  RequestAdjustSize();
+  TakeFont();
 }
 
 void TControl::ColorSchemeChanged() {
   if (IsSystemColor(font_.Color)) {
-    peer_->SetFont(font_);
-    RequestAdjustSize();
+    TakeFont();
   }
 }
 
@@ -122,8 +117,7 @@ void TControl::ScaleBy(int multiplier, int divisor) {
     font_.Height = MulDiv(font_.Height, multiplier, divisor);
     ApplyFont();
   }
-  // Right and bottom edges scale like positions, so that neighbours that
-  // touched still touch.
+  // Right and bottom edges scale like positions, so that touching neighbours still touch.
   const int left = MulDiv(left_, multiplier, divisor);
   const int top = MulDiv(top_, multiplier, divisor);
   const int right = MulDiv(left_ + width_, multiplier, divisor);

@@ -1,8 +1,12 @@
 #pragma once
 
-// How a failure inside the toolkit's events reaches the program's user: no
-// exception unwinds through the toolkit's own frames; each goes to the
-// application's exception report.
+// No exception unwinds through the toolkit's frames. Every event the toolkit
+// delivers (a press, a paint, an accessibility query, ...) runs inside a
+// TEventGuard, through GuardedDelivery or DispatchEvent. When the outermost
+// delivery ends, the forms lay out what the event changed before it failed;
+// then its first failure (later ones, a failing layout's too, are not told)
+// goes to the application's report, so that an error box never opens in the
+// middle of a paint or of another event still being handled.
 
 #include <functional>
 
@@ -10,19 +14,6 @@ class TObject;
 
 namespace forms::detail {
 
-// Every event the toolkit delivers to the program's windows (a press, a
-// paint, an accessibility query, a scroll bar's request, ...) is bracketed
-// by a TEventGuard; a back end delivers each through GuardedDelivery or
-// DispatchEvent below. A failure takes one path, whatever the event:
-//
-// 1. The first failure of a delivery is kept; later ones of the same
-//    delivery are not told.
-// 2. When the outermost delivery has ended, the forms lay out what the
-//    event changed before it failed (should that fail too, the first
-//    failure is still the one told).
-// 3. Then the application's exception report shows it, so that an error
-//    box never opens in the middle of a paint or of another event that is
-//    still being handled.
 class TEventGuard {
  public:
   TEventGuard() noexcept;
@@ -30,18 +21,15 @@ class TEventGuard {
   TEventGuard& operator=(const TEventGuard&) = delete;
   ~TEventGuard();
 
-  // To be called from inside a catch block. The report names `sender` as
-  // the failure's sender, or the application when none is given.
+  // From inside a catch block; the report names `sender`, or else the application.
   void Failed(TObject* sender = nullptr) noexcept;
 };
 
-// Runs an event handler of `sender`'s on behalf of the toolkit, inside a
-// TEventGuard: whatever it throws stops here and goes to the report. The
-// changes it makes are laid out once, when it is over.
+// Runs `sender`'s handler inside a TEventGuard and a TLayoutDeferral: its
+// changes are laid out once, when it is over.
 void DispatchEvent(TObject* sender, const std::function<void()>& handler) noexcept;
 
-// Delivers one event through `deliver` inside a TEventGuard: what it throws
-// goes to the application's report, and the toolkit is answered `failed`.
+// Delivers one event inside a TEventGuard; if it throws, the toolkit is answered `failed`.
 template <class Result, class Deliver>
 Result GuardedDelivery(const Deliver& deliver, Result failed) noexcept {
   TEventGuard guard;

@@ -1,12 +1,10 @@
 #pragma once
 
-// Where the keyboard focus goes: a rule of the form, the same on every back
-// end. Whatever the window went through (it opened, became active again,
-// came back from being minimised, took the focus itself, or the user
-// pressed Tab or Shift+Tab), the back end tells the form, and the focus
-// goes to the active control: of the controls that can take the focus, the
-// one first in tab order, the first created among equals. Tab moves it to
-// no other control: the form has only one that can take it.
+// Where the keyboard focus goes, on every back end. Whatever the window went
+// through (it opened, was activated or restored, took the focus, or the user
+// pressed Tab or Shift+Tab), the back end tells the form, and the focus goes
+// to the focusable control first in tab order, the first created among
+// equals. Tab moves it to no other: the form has only one that can take it.
 
 #include <cstddef>
 #include <optional>

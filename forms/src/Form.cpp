@@ -35,8 +35,6 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
-  // The controls' native widgets live inside the form's window: they go
-  // first.
   core_->ForgetControls();
   DestroyComponents();
 }
@@ -119,16 +117,15 @@ void TForm::ReadDescription(std::string_view text, std::string_view source,
     // The widgets get their fonts once, as they stand now; each caption is
     // measured once, in them, by the layout that follows.
     for (TControl* control : core_->Controls()) {
-      control->Loaded();
+      control->TakeFont();
     }
   });
 }
 
 void TForm::ApplyScaling() {
-  // First the form's font goes from the density it was designed at to the
-  // logical pixels' (the back end maps those to the screen's); then, if a
-  // line of text in it is taller or shorter than when the form was designed,
-  // the controls grow or shrink with it. The window's own size stays.
+  // The font goes from its designed density to logical pixels; then, if a
+  // line of it is taller or shorter than designed, the controls scale with
+  // it. The window's own size stays.
   using forms::detail::kLogicalPixelsPerInch;
   if (pixelsPerInch_ != kLogicalPixelsPerInch) {
     TFont font = font_;

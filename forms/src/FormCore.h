@@ -1,8 +1,7 @@
 #pragma once
 
-// The side of a form that only the layer's controls and the back ends see:
-// its window's peer, its controls, its layout pass and scrolling, and what
-// the user did to the window. The program's side is forms/Form.h.
+// The side of a form that only the layer's controls and the back ends see;
+// the program's side is forms/Form.h.
 
 #include <functional>
 #include <memory>
@@ -28,31 +27,25 @@ class TFormCore {
   // Made once the core exists, so that the window may reach it.
   void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
 
-  // The controls in the order the description created them.
   [[nodiscard]] const std::vector<TControl*>& Controls() const { return controls_; }
   void RegisterControl(TControl& control) { controls_.push_back(&control); }
   void ForgetControls() { controls_.clear(); }
 
-  // Runs `read` with the form loading: fonts and sizes wait, and the form
-  // lays out once, afterwards.
+  // Runs `read` with fonts and sizes held back, then lays the form out once.
   void Load(const std::function<void()>& read);
   [[nodiscard]] bool Loading() const { return loading_; }
 
-  // A control's size or text changed: the form lays out once the event
-  // being handled is over, or at once outside of events.
+  // Lays out once the event being handled is over, or at once outside one.
   void RequestLayout();
 
-  // Something happened to the window that the keyboard focus follows: it
-  // goes where the form's rule says (Focus.h).
+  // The window did something the keyboard focus follows (Focus.h).
   void FocusFollows();
   [[nodiscard]] TControl* FocusTarget() const;
   // The client area or the room the scroll bars take changed.
   void ClientResized();
-  // The window is drawn at another density: every control is placed, takes
-  // its font and measures its text again.
+  // Drawn at another density: each control is placed, takes its font and measures again.
   void DensityChanged();
-  // The system's colours or theme changed: the form's colour, and any
-  // control's font colour that is a system colour, are resolved again.
+  // The system's colours changed: the form's colour and controls' system font colours resolve anew.
   void ColorSchemeChanged();
   void ScrollTo(TScrollAxis axis, int position);
   void ScrollStep(TScrollAxis axis, TScrollStep step);
@@ -63,8 +56,7 @@ class TFormCore {
  private:
   friend class TLayoutQueue;
 
-  // The layout pass: each control that changed fits itself, once; then the
-  // scroll bars follow the area the controls cover.
+  // Each control that changed fits itself, once; then the bars follow the controls' area.
   void LayOut();
   void UpdateScroll();
 
@@ -78,7 +70,5 @@ class TFormCore {
   bool layoutQueued_ = false;
   TFormCore* nextQueued_ = nullptr;
 };
-
-[[nodiscard]] TFormCore& CoreOf(const TForm& form);
 
 }  // namespace forms::detail

@@ -17,7 +17,6 @@ struct Token {
   TSourcePosition Position;
 };
 
-// The format's punctuation, each character a token of its own.
 constexpr std::pair<char, TokenKind> kPunctuation[] = {{':', TokenKind::Colon},
                                                        {'=', TokenKind::Equals},
                                                        {',', TokenKind::Comma},
@@ -126,7 +125,6 @@ class Lexer {
     position_.Column += 1;  // columns count characters, not bytes
   }
 
-  // Appends the current character to the token and steps over it.
   void Take(Token& token) {
     token.Text += Peek();
     Advance(1);
@@ -232,7 +230,6 @@ class Parser {
     return Expect(TokenKind::Identifier, what);
   }
 
-  // The form, or one of its controls, which hold no objects of their own.
   TObjectDescription ParseObject(bool isControl) {
     if (!AtKeyword("object")) {
       lexer_.Fail(current_.Position, "expected 'object', found " + Describe(current_));

@@ -32,8 +32,7 @@ const forms::detail::TPropertyTable& TForm::FormProperties() {
                       [](TForm& form, const TPropertyValue& value) {
                         form.SetColor(forms::detail::ColorFromValue(value));
                       })
-          // The order of a creation event against construction; this layer
-          // runs no creation events, so there is nothing for it to order.
+          // Orders a creation event against construction; this layer runs none.
           .Add<TForm>("OldCreateOrder",
                       [](TForm&, const TPropertyValue& value) { (void)value.AsBoolean(); })
           .Add<TForm>("PixelsPerInch",

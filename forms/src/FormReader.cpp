@@ -14,8 +14,6 @@ namespace forms::detail {
 
 namespace {
 
-// A new control of the class named `className` on `form`, or nullptr for a
-// class a description may not name.
 std::unique_ptr<TControl> CreateControl(std::string_view className, TForm& form) {
   if (className == "TLabel") {
     return std::make_unique<TLabel>(form);

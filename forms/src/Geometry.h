@@ -1,12 +1,10 @@
 #pragma once
 
-// Rectangles and sizes in the forms' pixels, shared by the core and the
-// back ends.
+// Rectangles and sizes in the forms' pixels, shared by the core and the back ends.
 
 namespace forms::detail {
 
-// The forms' pixels are logical: 96 to the inch, whatever the screen's
-// density. At 96 pixels per inch logical and device pixels are the same.
+// The forms' pixels are logical, 96 to the inch on every screen (device pixels at 96 dpi).
 inline constexpr int kLogicalPixelsPerInch = 96;
 
 struct TRect {

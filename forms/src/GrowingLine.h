@@ -9,12 +9,10 @@
 
 namespace forms::detail {
 
-// How a caption's text grows, wherever a copy of it is kept: at its end, by
-// a few characters at a time, press after press. It is given an eighth more
-// room at a time, so that its reallocations stay rare and it holds little
-// room it never uses (a string's own reserve may give it twice what it
-// held; a new one takes what it is asked for). Should memory run out, the
-// text stays as it was.
+// How a caption's text grows, in every copy of it: an eighth more room at a
+// time, so that reallocations stay rare and little room goes unused (a new
+// string takes the room it is asked for; reserve may double an old one).
+// Should memory run out, the text stays as it was.
 template <class Char>
 void AppendGrowing(std::basic_string<Char>& text, std::basic_string_view<Char> appended) {
   const std::size_t needed = text.size() + appended.size();
@@ -28,10 +26,9 @@ void AppendGrowing(std::basic_string<Char>& text, std::basic_string_view<Char> a
   text.swap(grown);
 }
 
-// A label's line of text as it grows at its end, press after press, with
-// what of it has been measured. It decides what is measured again and
-// what is painted again; a back end only measures the pieces it is handed
-// and paints the pieces that show.
+// A label's line as it grows at its end, and what of it is measured. It
+// decides what is measured and painted again; a back end measures the
+// pieces it is handed and paints those that show.
 template <class Char>
 class GrowingLine {
  public:
@@ -57,12 +54,10 @@ class GrowingLine {
     Forget();
   }
 
-  // The line grew at its end by `appended` (AppendGrowing); what was there
-  // stays measured.
+  // Grows by `appended` (AppendGrowing); what was there stays measured.
   void Append(View appended) { AppendGrowing(text_, appended); }
 
-  // Takes back what was appended past the first `length` characters, as
-  // when the toolkit refused the longer line.
+  // Takes back what was appended past `length` characters, as when the toolkit refused it.
   void Shorten(std::size_t length) noexcept {
     if (length < text_.size()) {
       text_.erase(length);
@@ -70,20 +65,18 @@ class GrowingLine {
     unchanged_ = std::min(unchanged_, length);
   }
 
-  // The font or the screen's density changed: the whole line is measured
-  // again at the next measure. Until then the old runs still place what
-  // is painted, so that the line never shows blank.
+  // The font or density changed: the line is measured whole next time; till
+  // then the old runs place what is painted, so that it never shows blank.
   void Forget() noexcept {
     unchanged_ = 0;
     whole_ = true;
   }
 
-  // Measures what changed since the last measure, `measure(View)` giving a
-  // piece's advance width. Nothing is painted again when nothing grew; the
-  // whole line after a new text, font or density; otherwise the new text
-  // and the character before it (ChangedSpan), as far as the font's ink
-  // reaches, `inkReach`. Should `measure` throw, the line is as it was and
-  // is measured again next time.
+  // Measures what changed, `measure(View)` giving a piece's advance width,
+  // and says what to paint again: nothing when nothing grew; the whole line
+  // after a new text, font or density; otherwise the ChangedSpan, `inkReach`
+  // the font's ink past its advances. Should `measure` throw, the line is as
+  // it was and is measured again next time.
   template <class Measure>
   [[nodiscard]] Repaint MeasureChanges(const Measure& measure, double inkReach = 0) {
     if (!whole_ && unchanged_ == text_.size()) {
@@ -113,8 +106,7 @@ class GrowingLine {
   Text text_;
   // How many characters from the start are measured as they are now.
   std::size_t unchanged_ = 0;
-  // True until the line is measured from its start after a new text, font
-  // or density.
+  // Until the first measure after a new text, font or density.
   bool whole_ = true;
   TextRuns<Char> runs_;
 };

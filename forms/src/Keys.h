@@ -1,7 +1,6 @@
 #pragma once
 
-// What the keyboard does to a focused control: a rule of the layer, the
-// same on every back end, which only tells what was pressed.
+// What a key does to a focused control: one rule on every back end, which tells the key.
 
 namespace forms::detail {
 

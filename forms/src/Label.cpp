@@ -19,8 +19,7 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::AdjustSize() {
-  // Measured whether or not the label fits itself to it: the label paints
-  // what was measured.
+  // Measured even when the label's size is fixed: it paints what was measured.
   const forms::detail::TSize size = labelPeer_->MeasureText();
   if (autoSize_) {
     SetBounds(Left(), Top(), size.Width, size.Height);

@@ -35,15 +35,9 @@ void TLayoutQueue::LayOutQueuedForms() {
 
 TLayoutDeferral::~TLayoutDeferral() noexcept(false) {
   --depth_;
-  if (depth_ > 0) {
-    return;
+  if (depth_ == 0 && std::uncaught_exceptions() <= uncaught_) {
+    TLayoutQueue::LayOutQueuedForms();
   }
-  if (std::uncaught_exceptions() > uncaught_) {
-    // The event failed; its failure is the one to report. What it left to
-    // lay out waits for the next layout.
-    return;
-  }
-  TLayoutQueue::LayOutQueuedForms();
 }
 
 }  // namespace forms::detail

@@ -1,16 +1,12 @@
 #pragma once
 
-// When the forms lay out: once an event is over, however many of their
-// controls it changed.
-
 #include <exception>
 
 namespace forms::detail {
 
 class TFormCore;
 
-// The forms waiting for their layout. They are linked through themselves,
-// so that asking for a layout cannot fail.
+// The forms waiting for their layout, linked through themselves so that asking cannot fail.
 class TLayoutQueue {
  public:
   // Queues `form` unless it waits already.
@@ -23,19 +19,16 @@ class TLayoutQueue {
   static inline TFormCore* head_ = nullptr;
 };
 
-// While one of these lives, the forms' layout waits: captions and fonts
-// that change only mark their form, and the forms lay out once, when the
-// outermost deferral ends. Events (a press, a message from the toolkit)
-// run inside one, so that one event costs one layout however many labels
-// it changes.
+// While one lives, changed captions and fonts only queue their form; the
+// forms lay out when the outermost deferral ends. Events run inside one, so
+// that an event costs one layout however many labels it changes.
 class TLayoutDeferral {
  public:
   TLayoutDeferral() noexcept { ++depth_; }
   TLayoutDeferral(const TLayoutDeferral&) = delete;
   TLayoutDeferral& operator=(const TLayoutDeferral&) = delete;
-  // Lays out the forms that wait. A failure to do so reaches the caller,
-  // unless a failure of the event itself is already on its way: the layout
-  // then stays due and runs with the next one.
+  // Lays out the waiting forms; a failure reaches the caller, unless the
+  // event's own failure is on its way: the layout then waits for the next.
   ~TLayoutDeferral() noexcept(false);
 
   [[nodiscard]] static bool Active() noexcept { return depth_ > 0; }

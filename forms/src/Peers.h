@@ -1,14 +1,10 @@
 #pragma once
 
-// The seam between the toolkit-neutral forms layer and a back end, which
-// implements each peer below in a file of its name (how a failure inside
-// the toolkit's events is told: EventDelivery.h). The core decides; a back
-// end draws what it is told and reports what the user did.
-//
-// Coordinates and font heights are logical pixels, kLogicalPixelsPerInch
-// to the inch at every density: a back end maps them to the device's.
-// Control bounds are in the form's scrollable client area, unscrolled: a
-// back end that scrolls by moving native child windows subtracts the
+// The seam between the core and a back end, which implements each peer in a
+// file of its name (failures inside the toolkit's events: EventDelivery.h).
+// Coordinates and font heights are logical pixels; a back end maps them to
+// the device's. Control bounds are in the form's scrollable client area,
+// unscrolled: a back end that scrolls by moving child windows subtracts the
 // scroll position itself.
 
 #include <memory>
@@ -25,13 +21,16 @@ class TButton;
 
 namespace forms::detail {
 
-class ControlPeer {
+class TPeer {
  public:
-  ControlPeer() = default;
-  ControlPeer(const ControlPeer&) = delete;
-  ControlPeer& operator=(const ControlPeer&) = delete;
-  virtual ~ControlPeer() = default;
+  TPeer() = default;
+  TPeer(const TPeer&) = delete;
+  TPeer& operator=(const TPeer&) = delete;
+  virtual ~TPeer() = default;
+};
 
+class ControlPeer : public TPeer {
+ public:
   virtual void SetBounds(const TRect& bounds) = 0;
   // Either shows the new text or, if it throws, leaves the old one shown.
   virtual void SetText(std::string_view utf8) = 0;
@@ -44,10 +43,9 @@ class LabelPeer : public ControlPeer {
   // The text grew at its end by `utf8`, which starts on a character
   // boundary; if it throws, the old text stays shown.
   virtual void AppendText(std::string_view utf8) = 0;
-  // The size the control's text takes on one line in its current font: its
-  // advance width and the font's line height. A control measures only what
-  // changed since it was last asked; should measuring fail, what it shows
-  // stays as it was.
+  // The text's advance width on one line and the font's line height, in the
+  // current font; only what changed since the last call is measured. Should
+  // measuring fail, what the control shows stays as it was.
   [[nodiscard]] virtual TSize MeasureText() = 0;
 };
 
@@ -58,22 +56,16 @@ class ButtonPeer : public ControlPeer {
   [[nodiscard]] virtual bool Focused() const = 0;
 };
 
-class FormPeer {
+class FormPeer : public TPeer {
  public:
-  FormPeer() = default;
-  FormPeer(const FormPeer&) = delete;
-  FormPeer& operator=(const FormPeer&) = delete;
-  virtual ~FormPeer() = default;
-
   virtual void SetCaption(const std::string& utf8) = 0;
   virtual void SetColor(TColor color) = 0;
 
   // The outer rectangle, frame and title bar included, on the screen.
   virtual void SetOuterBounds(const TRect& bounds) = 0;
   [[nodiscard]] virtual TRect OuterBounds() const = 0;
-  // Each screen's area left to windows (the screen less its panels or task
-  // bar), in device pixels, and how SetOuterBounds maps a coordinate or a
-  // length of the outer rectangle onto them.
+  // Each screen's area left to windows, in device pixels, and how
+  // SetOuterBounds maps a coordinate or length of the outer rectangle there.
   [[nodiscard]] virtual std::vector<TRect> AvailableScreenAreas() const = 0;
   [[nodiscard]] virtual int ToDevicePixels(int logical) const = 0;
   // The client area as it would be with no scroll bar shown, and the room
@@ -81,9 +73,8 @@ class FormPeer {
   // When either changes, the window calls TFormCore::ClientResized.
   [[nodiscard]] virtual TSize ClientSizeWithoutBars() const = 0;
   [[nodiscard]] virtual TSize ScrollBarThickness() const = 0;
-  // Shows the bars `model` says, at its pages and positions, and scrolls
-  // the controls to its positions. The user's scrolling goes back to the
-  // form (TFormCore::ScrollTo, ScrollStep, Wheel), which calls this again.
+  // Shows the bars and scrolls the controls as `model` says. The user's
+  // scrolling goes to TFormCore::ScrollTo, ScrollStep or Wheel.
   virtual void ApplyScroll(const TScrollModel& model) = 0;
 
   // The height of a line of text ("0") in `font` on this screen.
@@ -97,13 +88,8 @@ class FormPeer {
   virtual std::unique_ptr<ButtonPeer> CreateButton(TButton& button) = 0;
 };
 
-class ApplicationPeer {
+class ApplicationPeer : public TPeer {
  public:
-  ApplicationPeer() = default;
-  ApplicationPeer(const ApplicationPeer&) = delete;
-  ApplicationPeer& operator=(const ApplicationPeer&) = delete;
-  virtual ~ApplicationPeer() = default;
-
   // The executable's name without directory or extension.
   [[nodiscard]] virtual std::string ProgramName() const = 0;
   // The text of the program's resource `name`; throws std::runtime_error
@@ -119,9 +105,8 @@ class ApplicationPeer {
 
   // A modal error box; returns once the user has dismissed it.
   virtual void ShowErrorBox(const std::string& title, const std::string& message) = 0;
-  // The report's last resort, for when ShowErrorBox failed (for want of
-  // memory, say): tells the user without allocating, in a box where the
-  // platform can make one so, otherwise on the standard error stream.
+  // The last resort when ShowErrorBox failed (out of memory, say): tells the
+  // user without allocating, in a box where the platform can, else on stderr.
   virtual void ShowErrorWithoutAllocating(const char* title, const char* message) noexcept = 0;
 };
 

@@ -20,8 +20,7 @@ TEdges EdgesOf(const TRect& rect) {
   return {rect.Left, rect.Top, rect.Left + rect.Width, rect.Top + rect.Height};
 }
 
-// The device pixels the back end gives a logical rectangle: its corner and
-// its size each mapped.
+// The device pixels the back end gives a logical rectangle.
 TEdges DeviceEdgesOf(const TRect& rect, const TToDevicePixels& toDevice) {
   const int left = toDevice(rect.Left);
   const int top = toDevice(rect.Top);

@@ -13,17 +13,15 @@
 
 namespace forms::detail {
 
-// The published properties of one class, by the names a form description
-// gives them. A class's table starts from its base's (TLabel's from
-// ControlProperties()), so a subclass inherits every property and adds its
-// own with Add, declared once each.
+// The published properties of one class, by their names in a description.
+// A class's table starts from its base's (TLabel's from ControlProperties()),
+// so each property is declared once.
 class TPropertyTable {
  public:
   explicit TPropertyTable(const TPropertyTable* base = nullptr) : base_(base) {}
 
   // `set(Object&, const TPropertyValue&)` throws EPropertyValueError for a
-  // value that does not suit the property. The table is only ever asked to
-  // set properties of Object and classes derived from it.
+  // value that does not suit; what the table sets is always an Object.
   template <class Object, class Setter>
   TPropertyTable&& Add(std::string name, Setter set) && {
     entries_.push_back({std::move(name), [set](TComponent& object, const TPropertyValue& value) {
@@ -32,8 +30,7 @@ class TPropertyTable {
     return std::move(*this);
   }
 
-  // Sets `name` on `object`; false when neither the class nor a base of it
-  // has a property of that name.
+  // False when neither the class nor a base of it has a property `name`.
   bool Set(TComponent& object, std::string_view name, const TPropertyValue& value) const {
     for (const TPropertyTable* table = this; table != nullptr; table = table->base_) {
       for (const TEntry& entry : table->entries_) {
@@ -56,11 +53,9 @@ class TPropertyTable {
   std::vector<TEntry> entries_;
 };
 
-// The properties that forms and controls share, said once for both.
-
-// Left, Top, Width and Height, each held to the coordinate range, sizes to
-// at least `smallestSize`. `bounds(object)` gives the rectangle the
-// description has set so far.
+// Left, Top, Width and Height, for forms and controls alike: each held to
+// the coordinate range, sizes to at least `smallestSize`. `bounds(object)`
+// gives the rectangle the description has set so far.
 template <class Object, class Bounds>
 TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, Bounds bounds) {
   const auto add = [&](const char* name, TRectPart part, int least) {
@@ -78,7 +73,7 @@ TPropertyTable&& AddBoundsProperties(TPropertyTable&& table, int smallestSize, B
   return std::move(table);
 }
 
-// Caption and the font's parts, as Font.Name and so on.
+// Caption and the font's parts, for forms and controls alike.
 template <class Object>
 TPropertyTable&& AddTextProperties(TPropertyTable&& table) {
   std::move(table).template Add<Object>("Caption", [](Object& object, const TPropertyValue& value) {

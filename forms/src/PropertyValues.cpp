@@ -23,8 +23,7 @@ constexpr TNames<TFontCharset, 2> kCharsets{{
     {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
 }};
 
-// What the identifier `value` names in `names`; `what` says in the error
-// what kind of name it is.
+// What the identifier `value` names in `names`; `what` is the kind of name.
 template <class Value, std::size_t Count>
 Value Named(const TNames<Value, Count>& names, const TPropertyValue& value, const char* what) {
   const std::string& name = value.AsIdentifier();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace forms::detail {
 
@@ -22,7 +23,6 @@ bool TScrollModel::Update(TSize extent, TSize client, TSize bar) {
 
   bool needHorizontal = horizontal.Extent > client.Width;
   bool needVertical = vertical.Extent > client.Height;
-  // A bar that shows narrows the other axis, which may then need its bar.
   if (needHorizontal && !needVertical) {
     needVertical = vertical.Extent > client.Height - bar.Height;
   }
@@ -45,12 +45,7 @@ int TScrollModel::Clamped(TScrollAxis axis, long long position) const {
 
 bool TScrollModel::SetPosition(TScrollAxis axis, int position) {
   const int clamped = Clamped(axis, position);
-  int& current = axes_[Index(axis)].Position;
-  if (clamped == current) {
-    return false;
-  }
-  current = clamped;
-  return true;
+  return std::exchange(axes_[Index(axis)].Position, clamped) != clamped;
 }
 
 int TScrollModel::PositionAfter(TScrollAxis axis, TScrollStep step) const {
@@ -86,8 +81,7 @@ std::optional<TScrollModel::TWheelMove> TScrollModel::AfterWheel(const TWheelTur
   if (!Axis(axis).Visible) {
     return std::nullopt;
   }
-  // The turn is positive towards the start, a position grows towards the
-  // end.
+  // The turn is positive towards the start; a position grows towards the end.
   const long long lines = std::clamp(linesPerNotch, 0, kMostLinesPerNotch);
   return TWheelMove{axis,
                     Clamped(axis, Axis(axis).Position - delta * lines * kLineStep / kWheelNotch)};

@@ -7,13 +7,11 @@
 
 namespace forms::detail {
 
-// What a scroll bar may be asked to do: the requests of its arrows, its
-// trough, its ends and the wheel.
+// What a scroll bar's arrows, trough and ends ask for.
 enum class TScrollStep { LineBack, LineForward, PageBack, PageForward, Start, End };
 
-// A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch
-// along each axis, both positive towards the start of their axis: the wheel
-// turned away from the user, or tilted left. Shift was held or not.
+// A turn of the mouse wheel as the toolkit reports it, in 1/120 of a notch along each axis,
+// both positive towards the start of their axis: turned away from the user, or tilted left.
 struct TWheelTurn {
   int Vertical = 0;
   int Horizontal = 0;
@@ -32,23 +30,18 @@ struct TScrollAxisState {
   friend bool operator==(const TScrollAxisState&, const TScrollAxisState&) = default;
 };
 
-// The form's automatic scrolling, as arithmetic: from how far the controls
-// reach, how large the client area is and how thick a scroll bar is, it
-// decides which bars show, their pages and the positions they may take.
-// Both back ends draw and report what it says; none decides for itself.
-//
-// A bar shows while the controls reach past the client area along its axis.
-// A bar that shows takes room from the other axis, which may then need its
-// own bar too. Positions are clamped to 0..Extent - Page; a bar that goes
-// away scrolls back to 0.
+// The form's automatic scrolling, which both back ends draw and report
+// without deciding anything. A bar shows while the controls reach past the
+// client area along its axis; a bar that shows narrows the other axis, which
+// may then need its bar too. Positions are clamped to 0..Extent - Page; a
+// bar that goes away scrolls back to 0.
 class TScrollModel {
  public:
   // Pixels per click on a bar's arrow, and per line of the wheel.
   static constexpr int kLineStep = 8;
 
-  // `client` is the client area with no scroll bar shown; `bar` the room a
-  // vertical bar takes across (Width) and a horizontal one down (Height).
-  // Returns true when anything changed.
+  // `client` and `bar` as FormPeer's ClientSizeWithoutBars and
+  // ScrollBarThickness give them. Returns true when anything changed.
   bool Update(TSize extent, TSize client, TSize bar);
 
   [[nodiscard]] const TScrollAxisState& Axis(TScrollAxis axis) const { return axes_[Index(axis)]; }
@@ -62,11 +55,10 @@ class TScrollModel {
   // Where `step` leads from the current position, clamped.
   [[nodiscard]] int PositionAfter(TScrollAxis axis, TScrollStep step) const;
 
-  // Where a turn of the wheel leads: on the axis it scrolls, the position
-  // there; nothing when that axis's bar does not show. The turn goes
-  // sideways with Shift held, when it is more sideways than not, or when
-  // only the horizontal bar shows. Each notch scrolls `linesPerNotch`
-  // lines of kLineStep, at most 100.
+  // Where a turn of the wheel leads on the axis it scrolls; nothing when that
+  // axis's bar does not show. It goes sideways with Shift held, when it is
+  // more sideways than not, or when only the horizontal bar shows. A notch
+  // scrolls `linesPerNotch` lines of kLineStep, at most 100.
   struct TWheelMove {
     TScrollAxis Axis;
     int Position;

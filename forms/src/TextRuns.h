@@ -8,13 +8,11 @@
 
 namespace forms::detail {
 
-// The part of a line that a measure changed when its width went from
-// `before` to `after`, in the runs' pixels: the new text, and the last
-// character before it, which may be drawn a pixel or two further on for
-// the new one it pairs with; widened to whole pixels, as a toolkit repaints.
-// A font's ink may reach further past the advances, by `inkReach` on
-// either side: an italic letter's stroke, a letter kerned back over the one
-// before it.
+// What a measure from width `before` to `after` changed, in whole pixels of
+// the runs: the new text, and the character before it, which may move a
+// pixel or two for the new one it pairs with; wider by `inkReach` on either
+// side where the font's ink reaches past its advances (an italic stroke, a
+// letter kerned back over the one before).
 struct ChangedSpan {
   int From;
   int To;
@@ -28,12 +26,10 @@ struct ChangedSpan {
   static constexpr double kPairing = 2;
 };
 
-// One line of UTF-16 text kept as runs of up to a few hundred characters,
-// each measured once. Captions only ever grow at their end and may grow to
-// tens of thousands of characters: an append measures just what it added,
-// and painting draws just the runs that show, instead of laying out the
-// whole line each time. Both back ends' labels use it with their own
-// measuring and drawing.
+// One line of UTF-16 text kept as runs of up to kRunLength characters, each
+// measured once: a caption grows only at its end, to tens of thousands of
+// characters, so an append measures only what it added and a paint draws
+// only the runs that show. Both back ends' labels use it.
 template <class Char>
 class TextRuns {
  public:
@@ -48,14 +44,11 @@ class TextRuns {
 
   static constexpr std::size_t kRunLength = 256;
 
-  // The text is now `text`, of which the first `unchanged` characters are
-  // as they were when last measured. `measure(View)` gives a piece's
-  // advance width in the current font. Only what is new is measured: new
-  // characters first lengthen a short last run, by the advance they add
-  // after its last character, then make runs of their own.
-  //
-  // Should `measure` throw, the runs stay as they were, so what was painted
-  // before is painted still.
+  // The text is now `text`, its first `unchanged` characters as last
+  // measured; `measure(View)` gives a piece's advance width. New characters
+  // first lengthen a short last run, by the advance they add after its last
+  // character, then make runs of their own. Should `measure` throw, the runs
+  // stay as they were.
   template <class Measure>
   void Update(View text, std::size_t unchanged, const Measure& measure) {
     unchanged = std::min(unchanged, text.size());
@@ -106,9 +99,8 @@ class TextRuns {
   }
   [[nodiscard]] const std::vector<Run>& Runs() const { return runs_; }
 
-  // Calls draw(run) for each run that reaches into [left, right], cut to
-  // the first `length` characters of the text: after a measure that
-  // failed, the runs may still describe a longer text than the one held.
+  // Calls draw(run) for each run reaching into [left, right], cut to the first
+  // `length` characters: after a failed measure the runs may be longer than the text.
   template <class Draw>
   void ForEachShowing(double left, double right, std::size_t length, const Draw& draw) const {
     auto run = std::partition_point(runs_.begin(), runs_.end(),
@@ -121,17 +113,15 @@ class TextRuns {
   }
 
  private:
-  // The length of a piece from `start` of at most `longest` characters that
-  // does not end before a character that belongs with the one before it:
-  // the second half of a surrogate pair, or a combining mark of the common
-  // blocks, which shape with what precedes them.
+  // The length of a piece from `start`, at most `longest` characters, that
+  // does not end before a character that shapes with the one before it: a
+  // surrogate pair's second half, or a combining mark of the common blocks.
   static std::size_t PieceLength(View text, std::size_t start, std::size_t longest) {
     std::size_t length = std::min(longest, text.size() - start);
     while (start + length < text.size() && length > 0 && Continues(text[start + length])) {
       --length;
     }
-    // A piece made only of such characters is taken whole rather than not
-    // at all.
+    // A piece of such characters alone is taken whole rather than not at all.
     if (length == 0 && longest > 0) {
       length = 1;
       while (start + length < text.size() && Continues(text[start + length])) {

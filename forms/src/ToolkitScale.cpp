@@ -13,8 +13,7 @@ double PositiveOr(double value, double otherwise) {
   return std::isfinite(value) && value > 0 ? value : otherwise;
 }
 
-// Halves away from zero, held in -2147483647..2147483647: a toolkit's
-// value may lie anywhere in int, and a scale may multiply it by 8.
+// Held in int: a toolkit's value may lie anywhere in it, and a scale may multiply it by 8.
 int Nearest(double value) {
   return static_cast<int>(std::round(std::clamp(value, -kLargest, kLargest)));
 }
@@ -25,9 +24,8 @@ TToolkitScale::TToolkitScale(double screenPixelsPerInch, double devicePixelRatio
   const double density = PositiveOr(screenPixelsPerInch, kLogicalPixelsPerInch);
   const double ratio = PositiveOr(devicePixelRatio, 1.0);
   factor_ = density / (kLogicalPixelsPerInch * ratio);
-  // A ratio that covers the density exactly, but for the last bits of a
-  // division, leaves nothing for the layer: with the toolkit's usual
-  // settings every size passes unchanged.
+  // A ratio that covers the density but for a division's last bits leaves
+  // nothing to scale: with the toolkit's usual settings sizes pass unchanged.
   if (std::abs(factor_ - 1.0) < 1e-9) {
     factor_ = 1.0;
   }

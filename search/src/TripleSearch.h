@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-// The search's loops, for any pair of linear equations over one range of
-// counts. SearchSolutions runs them on the program's fixed problem; the
-// tests run them on small problems whose solutions lie on the range's ends,
-// where a bound that is off by one or a loop that runs the wrong way shows.
+// The search's loops, for any two linear equations over one range of counts:
+// SearchSolutions runs the program's problem; the tests small ones solved at
+// the range's ends, where a bound off by one or a loop run backwards shows.
 
 namespace search_detail {
 
@@ -26,8 +25,6 @@ struct TProblem {
   std::int32_t Largest = 0;   // of each count, inclusive
 };
 
-// 10x + 3y + 8z = 500 and 3x + 6y + 4z = 300, each count from 0 to 100
-// inclusive: 101 values per count.
 inline constexpr TProblem kProgramProblem{
     .First = {.X = 10, .Y = 3, .Z = 8, .Right = 500},
     .Second = {.X = 3, .Y = 6, .Z = 4, .Right = 300},
@@ -35,13 +32,10 @@ inline constexpr TProblem kProgramProblem{
     .Largest = 100,
 };
 
-// Visits every triple, x outermost and z innermost, each counting up from
-// Smallest to Largest, and reports each that meets both equations the moment
-// it is visited. The second equation is looked at only where the first holds.
-// The problem is a template argument so that its numbers are constants in
-// the loops from the start, wherever the compiler inlines: so passed, the
-// program's search runs faster than with the problem as an argument of the
-// call (bench/SearchBenchmark.cpp measures it).
+// Visits every triple as SearchSolutions does, from Smallest to Largest; the
+// second equation is looked at only where the first holds. The problem is a
+// template argument so that its numbers are constants in the loops wherever
+// the compiler inlines: faster than an argument (bench/SearchBenchmark.cpp).
 template <TProblem problem, class Report>
 inline void SearchTriples(Report&& report) {
   const TEquation& first = problem.First;

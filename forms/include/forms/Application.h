@@ -21,16 +21,14 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Brings up the platform's windowing. Arguments to the process are not
-  // looked at.
+  // Brings up the platform's windowing; the process's arguments are ignored.
   void Initialize();
 
-  // Creates a form owned by the application; the first one becomes the main
-  // form. `reference` is set as soon as the form exists. A form that cannot
-  // be made before the loop runs (a damaged or missing form description,
-  // say) leaves the program nothing to show: the failure is reported as any
-  // other and the program ends with exit code 1. Made from inside the loop,
-  // the failure passes to the caller.
+  // Creates a form owned by the application; the first becomes the main
+  // form, and `reference` is set as soon as it exists. A failure before the
+  // loop runs (a damaged or missing description, say) leaves nothing to
+  // show: it is reported and the program exits with code 1. Inside the loop
+  // it reaches the caller.
   template <class Form>
   void CreateForm(Form*& reference) {
     try {
@@ -49,7 +47,7 @@ class TApplication : public TComponent {
   // or Terminate is called. Then it shuts the application down and returns.
   void Run();
   // Destroys the forms and closes the platform's windowing, which must not
-  // outlive the program's main function. Initialize opens it again.
+  // outlive main (Qt's crashes after its own globals); Initialize reopens it.
   void Shutdown() noexcept;
   void Terminate();
   [[nodiscard]] bool Terminated() const { return terminated_; }
@@ -61,27 +59,22 @@ class TApplication : public TComponent {
   // Called for an exception that escaped an event handler. If OnException is
   // set it decides; otherwise ShowException reports it.
   TExceptionEvent OnException;
-  // To be called from inside a catch block. A report that fails in turn
-  // (no memory left for the box, say) falls back to one made without
-  // allocating (a plain system box on Windows, a line on the standard error
-  // stream with Qt), and the program goes on.
+  // From inside a catch block. A report that fails in turn (out of memory,
+  // say) falls back to one made without allocating; the program goes on.
   void HandleException(TObject* sender) noexcept;
   // The default report: a message box with the exception's message.
   void ShowException(const std::exception& exception);
 
   // For the forms layer.
   [[nodiscard]] forms::detail::ApplicationPeer& Peer();
-  // For the forms layer's tests, which watch what the core asks of the back
-  // end: `peer` takes the place of the one in use, which is handed back
-  // (made first if there was none yet).
+  // For the tests that watch what the core asks of the back end: `peer`
+  // replaces the one in use, which is handed back (made first if need be).
   std::unique_ptr<forms::detail::ApplicationPeer> ReplacePeer(
       std::unique_ptr<forms::detail::ApplicationPeer> peer);
   void DestroyForms() noexcept;
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
-  // From CreateForm's catch block: rethrows inside the loop, otherwise
-  // reports and ends the program.
   void CreateFormFailed();
 
   std::unique_ptr<forms::detail::ApplicationPeer> peer_;

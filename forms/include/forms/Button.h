@@ -12,9 +12,8 @@ class TButton : public TControl {
  public:
   explicit TButton(TForm& parent);
 
-  // Runs OnClick, if one is bound, and lays the form out once it is over.
-  // Exceptions reach the caller; the back ends' event dispatch hands those
-  // from user input to the application.
+  // Runs OnClick, if bound, and lays the form out once it is over. Exceptions
+  // reach the caller; those of user input, the application's report.
   virtual void Click();
 
   TNotifyEvent OnClick;

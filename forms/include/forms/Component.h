@@ -14,7 +14,6 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-// An event without arguments beyond its sender, such as a button's click.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A named object in an ownership chain. The owner keeps its components for
@@ -28,7 +27,6 @@ class TComponent : public TObject {
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  // Takes ownership of `component` and hands back a reference to it.
   template <class Component>
   Component& Own(std::unique_ptr<Component> component) {
     Component& owned = *component;

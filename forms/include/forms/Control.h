@@ -16,12 +16,9 @@ class TPropertyTable;
 }  // namespace forms::detail
 
 // A control placed on a form. Left and Top are measured from the top-left of
-// the form's scrollable client area and do not change when it scrolls.
-//
-// A change of text or font does not resize the control at once: it marks
-// the form's layout, which runs once when the event being handled is over
-// (or at once, outside of events), so a handler that changes four captions
-// costs one layout.
+// the form's scrollable client area and do not change when it scrolls. A
+// change of text or font resizes the control once the event being handled
+// is over (at once outside events).
 class TControl : public TComponent {
  public:
   ~TControl() override;
@@ -39,43 +36,34 @@ class TControl : public TComponent {
 
   [[nodiscard]] const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
-  // True: the control shows its form's font. Setting a font of its own
-  // clears it.
+  // True: the control shows its form's font; SetFont clears it.
   [[nodiscard]] bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool parentFont);
 
-  // Sets a property by its name in a form description. Returns false when
-  // the control's class has no property of that name; throws
-  // EPropertyValueError for a value that does not suit it.
+  // Set a property or bind an event (OnClick, say) by its name in a form
+  // description: false when the class has none of that name; a value that
+  // does not suit the property throws EPropertyValueError.
   bool SetPublishedProperty(std::string_view name, const TPropertyValue& value);
-  // Binds an event by its name in a form description, such as OnClick.
-  // Returns false when the control has no event of that name.
   virtual bool SetPublishedEvent(std::string_view name, TNotifyEvent handler);
 
-  // Whether the control takes the keyboard focus, and its place in the
-  // order Tab moves the focus in. The form decides where the focus goes
-  // (forms/src/Focus.h); a control that cannot take it ignores SetFocus.
+  // The form decides where the focus goes (forms/src/Focus.h); a control
+  // that cannot take it ignores SetFocus.
   [[nodiscard]] virtual bool CanFocus() const { return false; }
   [[nodiscard]] virtual int TabOrder() const { return 0; }
   virtual void SetFocus() {}
   [[nodiscard]] virtual bool Focused() const { return false; }
 
-  // Multiplies position, size and (unless inherited) font height by
-  // multiplier / divisor, as the form does when the screen's text is larger
-  // or smaller than the form was designed with.
+  // Multiplies position, size and an own font's height by multiplier /
+  // divisor, as the form does when its text is taller or shorter than designed.
   void ScaleBy(int multiplier, int divisor);
 
-  // For the form: its font changed, and controls that follow it take it
-  // over; the description has been read; the layout pass runs, and a
-  // control whose text or font changed since the last one fits itself.
+  // For the form: its font changed; the widget takes the font (the control
+  // fits at the next layout); the layout pass runs (a changed control fits
+  // itself); the density or the system's colours changed (as TFormCore's).
   void ParentFontChanged();
-  void Loaded();
+  void TakeFont();
   void AdjustPendingSize();
-  // The window is drawn at another density: the control is placed and
-  // takes its font again, and measures its text anew at the next layout.
   void DensityChanged();
-  // The system's colours changed: a font colour that is one of them is
-  // taken again.
   void ColorSchemeChanged();
 
  protected:
@@ -84,18 +72,15 @@ class TControl : public TComponent {
   void AttachPeer(std::unique_ptr<forms::detail::ControlPeer> peer);
   [[nodiscard]] forms::detail::ControlPeer& Peer() const { return *peer_; }
 
-  // The table of the class's published properties. A class with properties
-  // of its own returns a table that starts from its base's.
+  // The class's published properties; a class with its own starts from its base's table.
   [[nodiscard]] virtual const forms::detail::TPropertyTable& PublishedProperties() const;
   [[nodiscard]] static const forms::detail::TPropertyTable& ControlProperties();
 
-  // The text or font changed since the last layout; an auto-sizing control
-  // fits itself here.
+  // At the layout after the text or font changed: an auto-sizing control fits itself.
   virtual void AdjustSize() {}
   // Asks for AdjustSize at the form's next layout.
   void RequestAdjustSize();
-  // The caption grew at its end by `appended`: the peer shows it. A control
-  // whose peer can append text overrides this.
+  // The caption grew at its end by `appended`; overridden where the peer can append.
   virtual void ShowAppended(std::string_view appended);
 
  private:

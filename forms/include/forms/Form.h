@@ -17,12 +17,11 @@ namespace forms::detail {
 class TFormCore;
 class TPropertyTable;
 enum class TScrollAxis;
-TFormCore& CoreOf(const TForm& form);
+[[nodiscard]] TFormCore& CoreOf(const TForm& form);
 }  // namespace forms::detail
 
-// One of the form's automatic scroll bars. Range is the extent of the
-// controls along its axis; the bar shows while the range passes the client
-// area.
+// One of the form's automatic scroll bars: Range is the controls' extent
+// along its axis, and the bar shows while it passes the client area.
 class TControlScrollBar {
  public:
   [[nodiscard]] int Range() const;
@@ -38,11 +37,10 @@ class TControlScrollBar {
   forms::detail::TScrollAxis axis_;
 };
 
-// A top-level window that builds itself from a form description.
-//
-// Left, Top, Width and Height are the window's outer rectangle, frame and
-// title bar included. A derived class publishes its fields and handlers
-// and reads its description from its constructor:
+// A top-level window that builds itself from a form description. Left, Top,
+// Width and Height are its outer rectangle, frame and title bar included. A
+// derived class publishes its fields and handlers and reads its description
+// from its constructor:
 //
 //   TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(*this, Published()); }
 class TForm : public TComponent {
@@ -79,10 +77,9 @@ class TForm : public TComponent {
   void Close();
   [[nodiscard]] bool Visible() const;
 
-  // Builds the form from a description held as text: sets the form's own
-  // properties, creates each control by its class name, hands it to the
-  // published field of its name and binds its events to published methods.
-  // Anything the form cannot bind is an EFormDescriptionError.
+  // Builds the form from a description held as text: its own properties,
+  // each control by class name into the published field of its name, events
+  // bound to published methods. Anything unbound is an EFormDescriptionError.
   void ReadDescription(std::string_view text, std::string_view source,
                        const TPublishedBinding& published);
 

@@ -58,15 +58,13 @@ struct TObjectDescription {
   std::vector<TObjectDescription> Children;
 };
 
-// A value that does not suit its property, without a position yet; the
-// reader adds the value's position when it reports it.
+// A value that does not suit its property; the reader adds the value's position.
 class EPropertyValueError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Anything wrong with a form description, reported with the line and column
-// where it was found.
+// Anything wrong with a form description, with its line and column.
 class EFormDescriptionError : public std::runtime_error {
  public:
   EFormDescriptionError(std::string_view source, TSourcePosition position,

@@ -29,9 +29,8 @@ inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 [[nodiscard]] constexpr int GreenOf(TColor color) { return (color >> 8) & 0xFF; }
 [[nodiscard]] constexpr int BlueOf(TColor color) { return (color >> 16) & 0xFF; }
 
-// Character sets a font may ask for; only a platform with per-font code
-// pages (Windows) acts on them. Windows' own headers define the same names,
-// with the same values, as macros; where they came first, theirs stand.
+// Character sets a font may ask for; only Windows, with per-font code pages,
+// acts on them. Its headers define the same names and values as macros.
 using TFontCharset = std::uint8_t;
 #ifndef DEFAULT_CHARSET
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;

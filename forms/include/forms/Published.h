@@ -6,9 +6,8 @@
 
 #include "forms/Component.h"
 
-// What a form class publishes to its description, without the class's
-// type: the fields that receive the controls the description creates, and
-// the methods its events name. TPublished below fills it.
+// What a form class publishes to its description, its type erased: the
+// fields that receive its controls and the methods its events name.
 struct TPublishedClass {
   struct TField {
     std::string Name;

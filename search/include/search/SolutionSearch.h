@@ -23,9 +23,8 @@ struct TSolution {
 using SolutionReport = std::function<void(const TSolution&)>;
 
 // Visits every triple, x outermost and z innermost, each counting up from 0
-// to 100, and calls `report` on this thread the moment a triple satisfies
-// both equations. Whatever `report` throws ends the search and reaches the
-// caller unchanged.
+// to 100, and calls `report` on this thread the moment one satisfies both
+// equations; what `report` throws ends the search, reaching the caller as is.
 void SearchSolutions(const SolutionReport& report);
 
 // Anything that can have digits appended to its end: a std::string, or a
@@ -50,9 +49,8 @@ void AppendNumber(Text& text, std::int32_t number) {
 }  // namespace search_detail
 
 // Appends the shortest decimal form of Method1 to text1, then Method2 to
-// text2, Method3 to text3 and Total to text4, in that order and with nothing
-// between. If an append throws (memory ran out), the texts already lengthened
-// stay lengthened and the exception reaches the caller.
+// text2, Method3 to text3 and Total to text4, with nothing between. If an
+// append throws (out of memory), the texts before it stay lengthened.
 template <AppendableText Text1, AppendableText Text2, AppendableText Text3, AppendableText Text4>
 void AppendSolution(Text1& text1, Text2& text2, Text3& text3, Text4& text4,
                     const TSolution& solution) {
