@@ -81,9 +81,8 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     }
     // The main form's closing ends the loop, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
-    // With no font at all (fontconfig configured to none, say) Qt draws
-    // every caption as empty boxes, silently; any font there is stands in
-    // for any other, the default one too.
+    // With no font at all (fontconfig set to none, say) Qt silently draws
+    // each caption as empty boxes; any font stands in for any other.
     if (QFontInfo(QApplication::font()).family().isEmpty()) {
       std::fprintf(stderr,
                    "%s: no font could be found for the form's text: its captions show as empty "

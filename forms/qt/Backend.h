@@ -30,6 +30,9 @@ namespace forms::qt {
 // A reply from xcb, which its receiver frees.
 template <class T>
 using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
+// The atom `name`, made unless `onlyIfExists`; XCB_ATOM_NONE where none is.
+[[nodiscard]] std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view name,
+                                       bool onlyIfExists);
 
 // The form's logical pixels in Qt's on `screen`: what Qt's device pixel
 // ratio leaves of its density over 96; the identity with Qt's usual settings.
@@ -119,10 +122,9 @@ void AnnounceChangedLabels(const QWidget& client, QObject& source);
 
 std::unique_ptr<forms::detail::FormPeer> CreateFormPeer(TForm& form);
 
-// Points Qt's accessibility bridge at the session bus the process has (in
-// the environment or XDG_RUNTIME_DIR), or the one dbus-launch keeps on its
-// X display, so that screen readers reach the program; where there is none,
-// at an address where nothing answers. To be called before QApplication.
+// Before QApplication: points Qt's accessibility bridge, for screen readers,
+// at the session bus the process has (in the environment, XDG_RUNTIME_DIR or
+// dbus-launch's on its X display), else at an address where nothing answers.
 void KeepSessionBusFromAutolaunching();
 
 // The number `text` holds as Qt reads a scale factor: in the C locale,

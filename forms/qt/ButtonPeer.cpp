@@ -30,9 +30,8 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
       forms::detail::DispatchEvent(&button, [&button] { button.Click(); });
       AnnounceChangedLabels(client, *this);
     });
-    // A child shows with its window. Shown now, before it has bounds, it
-    // would size itself to its hint, and measure its text in a font it
-    // never shows.
+    // A child shows with its window; shown before it has bounds, it would
+    // size itself to its hint, measuring its text in a font it never shows.
     if (client.isVisible()) {
       show();
     }
@@ -106,7 +105,6 @@ class PushButton final : public QPushButton, public forms::detail::ButtonPeer {
     initStyleOption(&option);
     option.text.clear();
     option.icon = QIcon();
-    // At rest: neither pressed nor under the pointer.
     option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
     option.state |= QStyle::State_Raised;
     // A face of a few hundred pixels shades as a larger one does, and a

@@ -61,9 +61,8 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
  private:
   [[nodiscard]] QScrollBar* Bar(forms::detail::TScrollAxis axis) const;
   void FocusFollows();
-  // Once the window has mapped and its frame is first known, the outer
-  // size is made good, once; later changes of the frame (maximised, say)
-  // are the user's.
+  // When the frame is first known after the map, the outer size is made
+  // good, once; later changes of the frame (maximised, say) are the user's.
   void FrameMayBeKnown();
   // The client size that the frame leaves of the outer size, in device
   // pixels, and the window at the outer corner.
@@ -91,7 +90,6 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   std::optional<QSize> carriedOver_;
   forms::detail::TRect outer_;
   TColor surface_ = clBtnFace;
-  // Asked for when the window is made, watched for until it is known.
   std::optional<WindowFrame> frame_;
   bool frameUnknown_ = true;
   // In device pixels: the window manager's answer before the map, then the

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -83,6 +82,15 @@ std::optional<QMargins> ReadFrameGeometry(xcb_connection_t* connection, xcb_wind
 
 }  // namespace
 
+std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists) {
+  const XcbReply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, static_cast<std::uint8_t>(onlyIfExists),
+                                            static_cast<std::uint16_t>(name.size()), name.data()),
+                            nullptr));
+  return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio) {
   // A frame drawn by Qt may end between device pixels.
   const qreal device = ToScreenDevicePixels(outerToolkit, ratio) - frameDevice + 1e-9;
@@ -101,16 +109,9 @@ WindowFrame::WindowFrame(QWidget& window, std::function<void()> maybeKnown)
   if (connection == nullptr) {
     return;
   }
-  const auto atom = [connection](const char* name) -> xcb_atom_t {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  };
-  const xcb_atom_t supported = atom("_NET_SUPPORTED");
-  const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
-  extentsAtom_ = atom("_NET_FRAME_EXTENTS");
+  const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED", false);
+  const xcb_atom_t request = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", false);
+  extentsAtom_ = InternAtom(connection, "_NET_FRAME_EXTENTS", false);
   if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE || extentsAtom_ == XCB_ATOM_NONE) {
     return;
   }

@@ -53,7 +53,6 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
     const QString text = ToQString(utf8);
     const QString before = Text();
     line_.Replace(std::u16string(View(text)));
-    changed_ = true;
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     Changed(event);
   }
@@ -62,7 +61,6 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
     const QString text = ToQString(utf8);
     const auto end = static_cast<int>(line_.Line().size());
     line_.Append(View(text));
-    changed_ = true;
     QAccessibleTextInsertEvent event(this, end, text);
     Changed(event);
   }
@@ -125,6 +123,7 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
   // A screen reader reads the new text as it reads a native label's: the
   // text changed, and with it the name.
   void Changed(QAccessibleEvent& textEvent) {
+    changed_ = true;
     QAccessible::updateAccessibility(&textEvent);
     QAccessibleEvent nameEvent(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameEvent);

@@ -169,16 +169,10 @@ std::string SessionBusOnXDisplay() {
     return "";
   }
   // Atoms only looked up: where dbus-launch has made none, none is made.
-  const auto atom = [&](const std::string& name) -> xcb_atom_t {
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection.get(),
-        xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  };
-  const xcb_atom_t selection =
-      atom("_DBUS_SESSION_BUS_SELECTION_" + std::string(user->pw_name) + "_" + machine);
-  const xcb_atom_t address = atom("_DBUS_SESSION_BUS_ADDRESS");
+  const std::string owned =
+      "_DBUS_SESSION_BUS_SELECTION_" + std::string(user->pw_name) + "_" + machine;
+  const xcb_atom_t selection = InternAtom(connection.get(), owned, true);
+  const xcb_atom_t address = InternAtom(connection.get(), "_DBUS_SESSION_BUS_ADDRESS", true);
   if (selection == XCB_ATOM_NONE || address == XCB_ATOM_NONE) {
     return "";
   }
@@ -231,8 +225,7 @@ void HoldScaleSources() {
                  program_invocation_short_name, what.c_str(), kind, forms::detail::kLeastScale,
                  forms::detail::kGreatestScale, without);
   };
-  // The variable `name`, where it is set, stays if `usable` takes its value;
-  // otherwise it is set aside.
+  // `name`, where it is set, stays if `usable` takes its value, else goes.
   const auto hold = [&](const char* name, const char* kind, const char* without,
                         const auto& usable) {
     const char* const value = std::getenv(name);
