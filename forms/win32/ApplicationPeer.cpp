@@ -15,18 +15,16 @@
 namespace forms::win32 {
 namespace {
 
-// The program's icon, its resource "MAINICON" where it carries one, at the
-// size of two system metrics. Shared icons belong to the system, which frees
-// them with the module.
+// The icon resource "MAINICON", if the program has one, at the size of two
+// system metrics; shared, so the system frees it with the module.
 HICON ProgramIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
   return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                        GetSystemMetrics(widthMetric),
                                        GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
-// `utf8` in UTF-16, cut short where it does not fit. Each byte of UTF-8
-// makes at most one UTF-16 unit, so as many bytes as the buffer has room
-// for always fit.
+// `utf8` in UTF-16, cut short to fit: a byte of UTF-8 makes at most one
+// UTF-16 unit, so as many bytes as the buffer has room for always fit.
 template <std::size_t Size>
 void WideInto(const char* utf8, wchar_t (&buffer)[Size]) noexcept {
   const std::size_t bytes = std::min(std::strlen(utf8), Size - 1);
@@ -38,13 +36,11 @@ void WideInto(const char* utf8, wchar_t (&buffer)[Size]) noexcept {
 class ApplicationPeer final : public forms::detail::ApplicationPeer {
  public:
   ApplicationPeer() : instance_(GetModuleHandleW(nullptr)) {
-    // Loads the common controls the manifest asks for, so that buttons
-    // follow the system's visual style.
+    // The manifest's common controls: buttons in the system's visual style.
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    // The window class of forms, for as long as the application lives.
     WNDCLASSEXW formClass{};
     formClass.cbSize = sizeof formClass;
     formClass.style = CS_DBLCLKS;
@@ -53,8 +49,6 @@ class ApplicationPeer final : public forms::detail::ApplicationPeer {
     formClass.hIcon = ProgramIcon(instance_, SM_CXICON, SM_CYICON);
     formClass.hIconSm = ProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
     formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // The window paints its own background in the form's colour.
-    formClass.hbrBackground = nullptr;
     formClass.lpszClassName = kFormWindowClass;
     if (RegisterClassExW(&formClass) == 0) {
       throw std::runtime_error("Windows could not register the forms' window class");

@@ -1,14 +1,10 @@
 #pragma once
 
-// The peers the Win32 back end makes; nothing outside forms/win32 includes
-// this. What its files share lives beside it, one concern a header.
+// The peers the Win32 back end makes, for its own files alone.
 
 #include <memory>
 
 #include "Peers.h"
-
-class TButton;
-class TForm;
 
 namespace forms::win32 {
 

@@ -12,10 +12,9 @@ namespace {
 
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-// A real BUTTON control. It clicks on Space by itself; outside a dialog it
-// ignores Enter, which a focused button of a form answers as well, so the
-// button takes Enter as the notification a click sends: mouse, Space and
-// Enter all arrive as BN_CLICKED, and from there go to Click().
+// A real BUTTON control. It clicks on Space by itself but, outside a dialog,
+// not on Enter, which a form's focused button answers too: the peer takes
+// Enter as BN_CLICKED, so mouse, Space and Enter all reach Click() alike.
 class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl {
  public:
   ButtonPeer(TButton& button, FormWindow& form)
@@ -42,8 +41,7 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     }
   }
 
-  // Whether a key that went down presses the button. Alt held sends
-  // WM_SYSKEYDOWN instead.
+  // With Alt held, a key sends WM_SYSKEYDOWN instead.
   static bool PressesTheButton(WPARAM key) {
     const auto held = [](int modifier) { return GetKeyState(modifier) < 0; };
     const forms::detail::TKeyStroke stroke{
@@ -52,7 +50,6 @@ class ButtonPeer final : public forms::detail::ButtonPeer, private ChildControl 
     return forms::detail::PressesFocusedButton(stroke);
   }
 
-  // Tab, an arrow key or Alt.
   static bool ShowsTheFocus(UINT message, WPARAM key) {
     return (message == WM_KEYDOWN && (key == VK_TAB || (key >= VK_LEFT && key <= VK_DOWN))) ||
            (message == WM_SYSKEYDOWN && key == VK_MENU);

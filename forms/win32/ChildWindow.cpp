@@ -12,8 +12,8 @@ namespace forms::win32 {
 
 namespace {
 
-// How far from the client area's origin a child window may reach before it
-// is clipped: well inside the 16 bits that window sizes and positions keep.
+// How far from the client area's origin a child window may reach unclipped:
+// well inside 16 bits.
 constexpr LONG kNativeReach = 30000;
 constexpr UINT_PTR kSubclassId = 1;
 
@@ -38,8 +38,7 @@ ChildWindow::ChildWindow(FormWindow& form, const wchar_t* className, DWORD style
 }
 
 ChildWindow::~ChildWindow() {
-  // The window outlives this object by a few messages while it is
-  // destroyed; those go to its class alone.
+  // The messages of the window's destruction go to its class alone.
   RemoveWindowSubclass(handle_, &ChildWindow::Proc, kSubclassId);
   SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
   DestroyWindow(handle_);
@@ -63,7 +62,6 @@ ChildWindow& ChildWindow::Of(HWND form, HWND window, const char* message) {
 const DpiScale& ChildWindow::Scale() const { return form_.Scale(); }
 
 void ChildWindow::SetFont(const TFont& font) {
-  // The font's height is logical; the GDI font is made at the device's.
   TFont device = font;
   device.Height = Scale().FontToToolkit(font.Height);
   UniqueFont created = CreateNativeFont(device);
@@ -95,20 +93,16 @@ void ChildWindow::Place() {
     origin_ = origin;
     InvalidateRect(handle_, nullptr, TRUE);
   }
-  // A press moves and widens only the labels that changed; the others are
-  // not asked to move to where they are.
-  if (known_ && EqualRect(&placed_, &native) != FALSE) {
+  if (placed_ && EqualRect(&*placed_, &native) != FALSE) {
     return;
   }
   placed_ = native;
-  known_ = true;
   SetWindowPos(handle_, nullptr, native.left, native.top, native.right - native.left,
                native.bottom - native.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK ChildWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR /*id*/, DWORD_PTR data) {
-  // As in the form's own window procedure, no exception unwinds into Windows.
   auto& self = *reinterpret_cast<ChildWindow*>(data);
   return forms::detail::GuardedDelivery(
       [&] { return self.control_.Handle(window, message, wParam, lParam); }, LRESULT{0});

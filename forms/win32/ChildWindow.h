@@ -1,11 +1,10 @@
 #pragma once
 
-// The native controls on the form's client area: each one's window, where it
-// stands, and the notifications it sends its parent, handed back to it.
-
 #include "Unicode.h"  // windows.h, which commctrl.h needs first
 
 #include <commctrl.h>
+
+#include <optional>
 
 #include "Dpi.h"
 #include "Geometry.h"
@@ -28,22 +27,16 @@ class ChildControl {
   }
 
  protected:
-  ChildControl() = default;
-  ChildControl(const ChildControl&) = default;
-  ChildControl& operator=(const ChildControl&) = default;
   ~ChildControl() = default;
 };
 
-// A native control window on a form, destroyed with its owner; its messages
-// go to its control first. It stands at the control's bounds in the
-// scrollable area: on the window, that is the bounds less the scroll
-// position. Windows keeps window sizes and positions to 16 bits, so a child
-// that reaches far past the window is clipped to what is visible of it.
+// A control's native window; its messages go to the control first. It stands
+// at the bounds less the scroll position, clipped to the client area where it
+// would reach past the 16 bits Windows keeps window positions and sizes in.
 class ChildWindow {
  public:
-  // ToClient: a control that draws itself from its origin and may be cut to
-  // the part of it that shows: its window then keeps its size while its text
-  // grows past the client area, and the press moves no window.
+  // ToClient: always clipped, for a control drawn from Origin(): its window
+  // keeps its size as its text grows past the client area; a press moves none.
   enum class Clipping { FarOnly, ToClient };
 
   ChildWindow(FormWindow& form, const wchar_t* className, DWORD style, ChildControl& control,
@@ -52,11 +45,9 @@ class ChildWindow {
   ChildWindow& operator=(const ChildWindow&) = delete;
   ~ChildWindow();
 
-  // The control window `window` of the form `form`, or null where it is
-  // none of its controls (or is being destroyed).
+  // The control window `window` of `form`; null if none (or being destroyed).
   [[nodiscard]] static ChildWindow* Find(HWND form, HWND window) noexcept;
-  // As Find; a window that is none of the form's controls is an error of the
-  // layer: std::logic_error, naming `message`, the message it sent.
+  // As Find, but none is the layer's error: std::logic_error naming `message`.
   [[nodiscard]] static ChildWindow& Of(HWND form, HWND window, const char* message);
 
   [[nodiscard]] HWND Handle() const { return handle_; }
@@ -65,15 +56,15 @@ class ChildWindow {
   // Where the control's top-left corner lies in its window: (0, 0), or left
   // of and above it where the window is clipped to its visible part.
   [[nodiscard]] POINT Origin() const { return origin_; }
-  // Hands the window `font`, made at the form's density, before the old
-  // one goes; the font's colour is the text's.
+  // Hands the window `font` at the form's density before the old one goes;
+  // the font's colour is the text's.
   void SetFont(const TFont& font);
   [[nodiscard]] HFONT Font() const { return font_.get(); }
   [[nodiscard]] COLORREF TextColor() const { return textColor_; }
 
   void SetBounds(const forms::detail::TRect& bounds);
-  // Stands again where the bounds are at the form's scroll position, client
-  // area and density. A window is moved only when it is to stand elsewhere.
+  // Stands again at the form's scroll position, client area and density,
+  // moving only when that is elsewhere (a press moves only changed labels).
   void Place();
 
  private:
@@ -89,8 +80,7 @@ class ChildWindow {
   HWND handle_;
   forms::detail::TRect bounds_{};
   POINT origin_{};
-  RECT placed_{};  // where the native window stands now
-  bool known_ = false;
+  std::optional<RECT> placed_;  // where the native window stands now
 };
 
 }  // namespace forms::win32

@@ -9,8 +9,7 @@
 namespace forms::win32 {
 namespace {
 
-// Functions of newer Windows versions, looked up once in user32, which the
-// program links with.
+// A function of a newer user32, looked up by name: the imports stay Vista's.
 template <class Function>
 Function User32Function(const char* name) {
   return reinterpret_cast<Function>(

@@ -1,10 +1,5 @@
 #pragma once
 
-// The forms' pixels are logical pixels, 1/96 inch. A per-monitor aware
-// window works in its screen's device pixels; the layer's scaling rule maps
-// one to the other by the window's own density (Windows has no device pixel
-// ratio of its own: the rule's toolkit pixels are the device's).
-
 #include <windows.h>
 
 #include "Geometry.h"
@@ -14,7 +9,8 @@ namespace forms::win32 {
 
 using forms::detail::kLogicalPixelsPerInch;
 
-// The rule at a density, which the window's fonts and metrics are made at.
+// The layer's rule at a window's density, device pixel ratio 1: a per-monitor
+// aware window works in its screen's device pixels; Windows scales nothing.
 class DpiScale : public forms::detail::TToolkitScale {
  public:
   explicit DpiScale(int pixelsPerInch = kLogicalPixelsPerInch)
@@ -34,8 +30,7 @@ class DpiScale : public forms::detail::TToolkitScale {
 }
 
 // The density `window` is drawn at: GetDpiForWindow where Windows has it
-// (10, version 1607 on), otherwise the system's density; held as below, so
-// always above 0.
+// (10, version 1607 on), else the system's; held as below, so above 0.
 [[nodiscard]] int WindowPixelsPerInch(HWND window);
 // `pixelsPerInch` where the form drawn at it has a scale that a screen has
 // (ScaleRange.h); otherwise 96, said once on the standard error stream.

@@ -12,11 +12,8 @@ namespace {
 using forms::detail::TRect;
 using forms::detail::TSize;
 
-// The state the process's starter asked its first window to show in:
-// maximised or minimised when it said so (STARTUPINFO's wShowWindow, which
-// is also WinMain's nCmdShow), otherwise normal. Windows would translate
-// SW_SHOWDEFAULT the same way, but not every system that runs the program
-// does.
+// The starter's show state (STARTUPINFO's wShowWindow, WinMain's nCmdShow)
+// as Windows reads SW_SHOWDEFAULT, which not every system running it does.
 int StartupShowCommand() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -53,8 +50,7 @@ void FormWindow::SetCaption(const std::string& utf8) {
 }
 
 void FormWindow::SetOuterBounds(const TRect& bounds) {
-  // A top-level window's rectangle is its outer one, frame included, in the
-  // device pixels of its screen.
+  // The outer rectangle, frame included, in its screen's device pixels.
   const RECT device = ToRECT(scale_.ToToolkitWindow(bounds));
   SetWindowPos(handle_, nullptr, device.left, device.top, device.right - device.left,
                device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -73,8 +69,6 @@ std::vector<TRect> FormWindow::AvailableScreenAreas() const {
   return areas;
 }
 
-// As SetOuterBounds maps the corner and the size: by the window's own
-// density.
 int FormWindow::ToDevicePixels(int logical) const { return scale_.ToToolkit(logical); }
 
 TSize FormWindow::ScrollBarThickness() const { return scale_.ToLogical(DeviceBarThickness()); }
@@ -90,8 +84,7 @@ int FormWindow::TextHeight(const TFont& font) const {
 }
 
 void FormWindow::Show() {
-  // The first window the process shows takes the state its starter asked
-  // for (normal, maximised or minimised); later ones show normally.
+  // Only the first window the process shows takes its starter's state.
   static bool shownBefore = false;
   ShowWindow(handle_, shownBefore ? SW_SHOWNORMAL : StartupShowCommand());
   shownBefore = true;

@@ -19,8 +19,7 @@ using forms::detail::TScrollAxis;
 using forms::detail::TScrollStep;
 using forms::detail::TSize;
 
-// A sizeable frame with title bar, system menu, minimise and maximise
-// boxes. Scroll bars are added and removed as the controls need them.
+// No scroll bars yet: ApplyBar shows them as the controls need them.
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 constexpr std::size_t Index(TScrollAxis axis) { return axis == TScrollAxis::Horizontal ? 0 : 1; }
@@ -88,13 +87,11 @@ POINT FormWindow::DeviceScroll() const {
 
 void FormWindow::ApplyBar(TScrollAxis axis, const forms::detail::TScrollAxisState& state) {
   std::optional<AppliedBar>& applied = applied_[Index(axis)];
-  // The range is a 32-bit value: a very long label is scrolled to its end.
-  // The bar counts device pixels, so that its steps are the model's
-  // logical ones on the screen.
+  // The bar counts device pixels, so that its steps are the model's on the
+  // screen; its 32-bit range scrolls a very long label to its end.
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
   info.nMax = state.Visible ? scale_.ToToolkit(state.Extent) - 1 : 0;
   info.nPage = state.Visible ? static_cast<UINT>(scale_.ToToolkit(state.Page)) : 0U;
   info.nPos = scale_.ToToolkit(state.Position);
@@ -120,16 +117,14 @@ void FormWindow::PlaceChildren() {
 }
 
 void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
-  // The controls take their fonts at the new density from the form, which
-  // hands every control its font again once the window has its new size.
   scale_ = DpiScale(pixelsPerInch);
-  // The bars are told their ranges again in the new device pixels.
-  applied_ = {};
+  applied_ = {};  // the bars are told their ranges again, in the new device pixels
   // Windows' suggestion keeps the window's logical size and its place
   // under the pointer; the size's change relays the form out.
   SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceChildren();
+  // The form hands every control its font again, made at the new density.
   forms::detail::DispatchEvent(&form_, [this] {
     core_.DensityChanged();
     core_.ClientResized();
@@ -138,9 +133,8 @@ void FormWindow::ChangeDensity(int pixelsPerInch, const RECT& suggested) {
 }
 
 void FormWindow::ChangeColorScheme(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The system's brush for a colour may be made anew with it: the form
-  // takes its colour again, and its controls, which only top-level windows
-  // are told of the change, hear it from here.
+  // A system colour's brush may change with it: the form takes its colour
+  // again. Only top-level windows are told; the controls hear it from here.
   forms::detail::DispatchEvent(&form_, [this] { core_.ColorSchemeChanged(); });
   for (HWND child = GetWindow(handle_, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
@@ -213,8 +207,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYUISTATE:
       return uiState_;
     case WM_SETFOCUS:
-      // Activating the window focuses the window itself, where keys do
-      // nothing.
+      // Activation focused the window itself, where keys do nothing.
       FocusFollows();
       return 0;
     case WM_ACTIVATE: {
@@ -229,9 +222,8 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         restoredClient_ = ClientSizeWithoutBars();
         forms::detail::DispatchEvent(&form_, [this] { core_.ClientResized(); });
         if (minimized_) {
-          // Restored: what was placed meanwhile was cut to a minimised
-          // window's empty client area; and the window may keep a focus of
-          // its own from before.
+          // Restored: what was placed meanwhile was cut to an empty client
+          // area, and the window itself may still hold the focus.
           minimized_ = false;
           PlaceChildren();
           FocusFollows();

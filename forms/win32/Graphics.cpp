@@ -17,14 +17,11 @@ COLORREF ToColorRef(TColor color) {
 
 UniqueFont CreateNativeFont(const TFont& font) {
   LOGFONTW description{};
-  // Negative: the character height, internal leading excluded; positive:
-  // the whole cell. GDI reads lfHeight the same way.
   description.lfHeight = font.Height;
   description.lfWeight = FW_NORMAL;
   description.lfItalic = font.Style.Italic ? TRUE : FALSE;
   description.lfUnderline = font.Style.Underline ? TRUE : FALSE;
   description.lfCharSet = font.Charset;
-  // Precision, quality, pitch and family: GDI's defaults, all 0.
   const std::wstring name = ToWide(font.Name);
   // A face name longer than GDI keeps would match some other face anyway.
   const std::size_t kept = std::min(name.size(), std::size(description.lfFaceName) - 1);

@@ -1,8 +1,5 @@
 #pragma once
 
-// Colours and fonts as GDI has them (Graphics.cpp), and a context to
-// measure text in.
-
 #include <windows.h>
 
 #include <memory>
@@ -19,12 +16,11 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDelete
 using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 
 [[nodiscard]] COLORREF ToColorRef(TColor color);
-// `font` as a GDI font: face name, character set, height and style.
+// `font` as a GDI font, whose lfHeight means what TFont's Height does.
 [[nodiscard]] UniqueFont CreateNativeFont(const TFont& font);
 
-// A memory device context like the screen's: text measures there as it
-// draws on the screen, and no window's context is fetched for it (which
-// costs a round trip to the window system on every press).
+// A memory context like the screen's, where text measures as it draws: a
+// window's context costs a round trip to the window system on every press.
 class MeasuringContext {
  public:
   explicit MeasuringContext(HFONT font)

@@ -11,12 +11,9 @@
 namespace forms::win32 {
 namespace {
 
-// A real STATIC control, so that screen readers find the label. Windows
-// holds its text, as it does any static control's, so that other programs
-// read it as they read theirs; the label keeps a copy of its own to measure
-// and draw from, on one line from the label's own top-left corner, which
-// may lie far outside a window that the form clipped to the visible part
-// of a long label. '&' shows as it stands.
+// A real STATIC control, so that screen readers find the label and read its
+// text from Windows; the peer keeps its own line, to measure only what grew
+// and draw only the runs that show, from Origin(). '&' shows as it stands.
 constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX;
 
 class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
@@ -62,7 +59,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
       RECT area{origin.x + repaint.From, 0, origin.x + repaint.To, origin.y + lineHeight_};
       InvalidateRect(window_.Handle(), &area, TRUE);
     }
-    // Measured in device pixels, told in logical ones.
     const DpiScale& scale = window_.Scale();
     return {scale.ToLogicalCeiling(line_.Width()), scale.ToLogical(lineHeight_)};
   }
@@ -75,8 +71,7 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
                                  : DefSubclassProc(window, message, wParam, lParam);
   }
 
-  // Windows copies the whole text, as it must for any window's text. Not
-  // every Windows tells screen readers of a static control's new name
+  // Not every Windows tells screen readers of a static control's new name
   // (wine does not): the label tells them itself.
   void HandToWindows(const std::wstring& text) const {
     if (SetWindowTextW(window_.Handle(), text.c_str()) == FALSE) {
@@ -86,16 +81,14 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
   }
 
   void Draw(const DRAWITEMSTRUCT& item) override {
-    // The form answers with its background brush and sets the text and
-    // background colours, as it does for every static control.
+    // The form's colours and brush, as for any static control.
     const auto background = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(window_.Handle()), WM_CTLCOLORSTATIC,
                      reinterpret_cast<WPARAM>(item.hDC), reinterpret_cast<LPARAM>(item.hwndItem)));
     FillRect(item.hDC, &item.rcItem, background);
     const HGDIOBJ previous = SelectObject(item.hDC, window_.Font());
     const int mode = SetBkMode(item.hDC, TRANSPARENT);
-    // Only the runs that show are drawn: a long label's text reaches far
-    // past the window.
+    // Only the runs in the clip box: a long label reaches far past the window.
     const POINT origin = window_.Origin();
     RECT area = item.rcItem;
     RECT clip{};
@@ -125,7 +118,6 @@ class LabelPeer final : public forms::detail::LabelPeer, private ChildControl {
     return static_cast<double>(extent.cx);
   }
 
-  // Measures in the label's font, made again when the font changes.
   std::optional<MeasuringContext> context_;
   int lineHeight_ = 0;
   forms::detail::GrowingLine<wchar_t> line_;

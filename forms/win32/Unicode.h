@@ -1,9 +1,8 @@
 #pragma once
 
-// The layer speaks UTF-8, Windows' wide-character API UTF-16. No text of a
-// 32-bit process reaches the int range that Windows counts lengths in. An
-// empty text converts to an empty one: Windows fails on the zero length and
-// writes nothing.
+// The layer's UTF-8 to and from Windows' UTF-16. No text of a 32-bit process
+// outgrows the int lengths Windows counts in; an empty text converts to an
+// empty one (Windows fails on length 0 and writes nothing).
 
 #include <windows.h>
 
