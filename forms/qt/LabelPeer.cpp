@@ -18,10 +18,6 @@ namespace {
 
 using Line = forms::detail::GrowingLine<char16_t>;
 
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 // A piece of the line as Qt's text, without a copy.
 QString Piece(std::u16string_view piece) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(piece.data()),
@@ -52,7 +48,7 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
   void SetText(std::string_view utf8) override {
     const QString text = ToQString(utf8);
     const QString before = Text();
-    line_.Replace(std::u16string(View(text)));
+    line_.Replace(text.toStdU16String());
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     Changed(event);
   }
@@ -60,7 +56,7 @@ class Label final : public QWidget, public forms::detail::LabelPeer {
   void AppendText(std::string_view utf8) override {
     const QString text = ToQString(utf8);
     const auto end = static_cast<int>(line_.Line().size());
-    line_.Append(View(text));
+    line_.Append(text.toStdU16String());
     QAccessibleTextInsertEvent event(this, end, text);
     Changed(event);
   }
