@@ -36,11 +36,11 @@ class CaptionText {
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(*this, Published()); }
+TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(Published()); }
 
 TForm1::TForm1(TComponent* owner, std::string_view description, std::string_view source)
     : TForm(owner) {
-  ReadDescription(description, source, TPublishedBinding(*this, Published()));
+  ReadDescription(description, source, Published());
 }
 
 void TForm1::btn1Click(TObject* /*Sender*/) {

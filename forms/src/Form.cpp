@@ -103,14 +103,14 @@ void TForm::Close() {
 
 bool TForm::Visible() const { return core_->Peer().Visible(); }
 
-void TForm::ReadResource(const TPublishedBinding& published) {
-  const std::string resource = forms::detail::DescriptionResourceName(published.Class.ClassName);
+void TForm::ReadFormResource(const TPublishedClass& published) {
+  const std::string resource = forms::detail::DescriptionResourceName(published.ClassName);
   const std::string text = Application->Peer().LoadTextResource(resource);
   ReadDescription(text, resource, published);
 }
 
 void TForm::ReadDescription(std::string_view text, std::string_view source,
-                            const TPublishedBinding& published) {
+                            const TPublishedClass& published) {
   core_->Load([&] {
     forms::detail::BindDescription(*this, ParseFormDescription(text, source), source, published);
     ApplyScaling();

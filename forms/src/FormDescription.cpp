@@ -11,8 +11,7 @@ enum class TokenKind { End, Identifier, Integer, String, Colon, Equals, Comma, O
 
 struct Token {
   TokenKind Kind = TokenKind::End;
-  // The identifier, the string's contents, the digits (with their sign) or
-  // the punctuation character.
+  // The identifier, the string's contents, the signed digits or punctuation.
   std::string Text;
   TSourcePosition Position;
 };
@@ -42,9 +41,8 @@ bool IsIdentifierStart(char c) {
 bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the UTF-8 sequence starting at text[0], or 0 if it is not a
-// well-formed one. The second byte's range refuses overlong forms,
-// surrogates and values past U+10FFFF.
+// The length of the well-formed UTF-8 sequence at text[0], or 0; the second
+// byte's range refuses overlong forms, surrogates and values past U+10FFFF.
 std::size_t Utf8SequenceLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);

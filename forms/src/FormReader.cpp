@@ -35,8 +35,7 @@ std::string DescriptionResourceName(std::string_view className) {
 }
 
 void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
-                     const TPublishedBinding& binding) {
-  const TPublishedClass& published = binding.Class;
+                     const TPublishedClass& published) {
   const auto fail = [&](TSourcePosition position, const std::string& problem) {
     throw EFormDescriptionError(source, position, problem);
   };
@@ -81,7 +80,7 @@ void BindDescription(TForm& form, const TObjectDescription& root, std::string_vi
     if (field == published.Fields.end()) {
       fail(child.Position, "no published field '" + child.Name + "' in " + published.ClassName);
     }
-    if (!field->Assign(binding.Instance, control)) {
+    if (!field->Assign(form, control)) {
       fail(child.Position, "the published field '" + child.Name + "' of " + published.ClassName +
                                " does not hold a " + child.ClassName);
     }
@@ -101,9 +100,7 @@ void BindDescription(TForm& form, const TObjectDescription& root, std::string_vi
                "no published method '" + handlerName + "' in " + published.ClassName);
         }
         return control.SetPublishedEvent(
-            property.Name, [&instance = binding.Instance, call = method->Call](TObject* sender) {
-              call(instance, sender);
-            });
+            property.Name, [&form, call = method->Call](TObject* sender) { call(form, sender); });
       });
     }
   }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 class TForm;
-struct TPublishedBinding;
+struct TPublishedClass;
 struct TObjectDescription;
 
 namespace forms::detail {
@@ -15,6 +15,6 @@ namespace forms::detail {
 // Binds `root` to `form` as TForm::ReadDescription describes; an error names
 // the line and column of what does not bind.
 void BindDescription(TForm& form, const TObjectDescription& root, std::string_view source,
-                     const TPublishedBinding& published);
+                     const TPublishedClass& published);
 
 }  // namespace forms::detail

@@ -13,9 +13,8 @@
 
 namespace forms::detail {
 
-// The published properties of one class, by their names in a description.
-// A class's table starts from its base's (TLabel's from ControlProperties()),
-// so each property is declared once.
+// A class's published properties by their names in a description; its table
+// starts from its base's (TLabel's from ControlProperties()), each said once.
 class TPropertyTable {
  public:
   explicit TPropertyTable(const TPropertyTable* base = nullptr) : base_(base) {}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 #include "TestForm.h"
 #include "forms/Button.h"
@@ -215,6 +216,14 @@ TEST(FormBinding, APublishedFieldWithoutAComponentIsRefused) {
   }
 }
 
+TEST(FormBinding, ATableIsReadByFormsOfItsOwnClassOnly) {
+  const TPublished<TTestForm> published = TPublished<TTestForm>("TTestForm")
+                                              .Field("btn", &TTestForm::btn)
+                                              .Field("lbl", &TTestForm::lbl);
+  TForm form(nullptr);
+  EXPECT_THROW(form.ReadDescription(kTestFormDescription, "TTESTFORM", published), std::bad_cast);
+}
+
 // Scaling follows the height of a line of text in the form's font against
 // the height stored with the form. The stored height is set to a multiple of
 // the height this machine's fonts measure, so that the ratio, and with it
@@ -290,7 +299,7 @@ class TThreeButtonForm : public TForm {
             .Field("first", &TThreeButtonForm::first)
             .Field("second", &TThreeButtonForm::second)
             .Field("third", &TThreeButtonForm::third);
-    ReadDescription(text, "TTHREEBUTTONFORM", TPublishedBinding(*this, published));
+    ReadDescription(text, "TTHREEBUTTONFORM", published);
   }
 };
 

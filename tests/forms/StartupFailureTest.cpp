@@ -22,7 +22,7 @@ class TDamagedForm : public TForm {
  public:
   explicit TDamagedForm(TComponent* owner) : TForm(owner) {
     static const TPublished<TDamagedForm> published("TDamagedForm");
-    ReadFormResource(*this, published);
+    ReadFormResource(published);
   }
 };
 
@@ -31,7 +31,7 @@ class TUncarriedForm : public TForm {
  public:
   explicit TUncarriedForm(TComponent* owner) : TForm(owner) {
     static const TPublished<TUncarriedForm> published("TUncarriedForm");
-    ReadFormResource(*this, published);
+    ReadFormResource(published);
   }
 };
 

@@ -34,7 +34,7 @@ class TTestForm : public TForm {
                                                        .Field("btn", &TTestForm::btn)
                                                        .Field("lbl", &TTestForm::lbl)
                                                        .Method("btnClick", &TTestForm::btnClick);
-    ReadDescription(text, "TTESTFORM", TPublishedBinding(*this, published));
+    ReadDescription(text, "TTESTFORM", published);
   }
 };
 

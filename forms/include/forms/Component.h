@@ -16,8 +16,7 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A named object in an ownership chain. The owner keeps its components for
-// as long as it lives and destroys them, newest first, when it goes.
+// A named object in an ownership chain: it destroys what it Owns, newest first, as it goes.
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
@@ -37,8 +36,8 @@ class TComponent : public TObject {
   [[nodiscard]] TComponent* FindComponent(std::string_view name) const;
 
  protected:
-  // Destroys the owned components now, newest first. A derived class whose
-  // members the components depend on calls this from its own destructor.
+  // Destroys the owned components now. A derived class whose members the
+  // components depend on calls this from its own destructor.
   void DestroyComponents() noexcept;
 
  private:

@@ -42,7 +42,7 @@ class TControlScrollBar {
 // derived class publishes its fields and handlers and reads its description
 // from its constructor:
 //
-//   TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(*this, Published()); }
+//   TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(Published()); }
 class TForm : public TComponent {
  public:
   explicit TForm(TComponent* owner);
@@ -81,7 +81,7 @@ class TForm : public TComponent {
   // each control by class name into the published field of its name, events
   // bound to published methods. Anything unbound is an EFormDescriptionError.
   void ReadDescription(std::string_view text, std::string_view source,
-                       const TPublishedBinding& published);
+                       const TPublishedClass& published);
 
   // Sets a property by its name in a form description; false for a name
   // the form does not publish.
@@ -90,16 +90,12 @@ class TForm : public TComponent {
  protected:
   // Reads the description that the program carries as the resource named
   // after the form's class in capitals (TForm1: "TFORM1").
-  template <class Form>
-  void ReadFormResource(Form& form, const TPublished<Form>& published) {
-    ReadResource(TPublishedBinding(form, published));
-  }
+  void ReadFormResource(const TPublishedClass& published);
 
  private:
   friend forms::detail::TFormCore& forms::detail::CoreOf(const TForm& form);
 
   [[nodiscard]] static const forms::detail::TPropertyTable& FormProperties();
-  void ReadResource(const TPublishedBinding& published);
   void ApplyScaling();
 
   // First of all, and last to go: the controls' widgets live in its window.

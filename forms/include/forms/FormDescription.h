@@ -78,7 +78,6 @@ class EFormDescriptionError : public std::runtime_error {
   std::string problem_;
 };
 
-// Parses a whole description: exactly one top-level object. `source` names
-// the text in error messages (the resource's name).
+// Exactly one top-level object; `source` names the text in errors (its resource).
 [[nodiscard]] TObjectDescription ParseFormDescription(std::string_view text,
                                                       std::string_view source);

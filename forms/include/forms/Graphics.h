@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// A colour as the forms describe it: 0x00BBGGRR for an RGB value, or a
-// system colour (the high bit set, the low byte the system's colour index),
-// which each back end resolves to the platform's current colour.
+// 0x00BBGGRR, or a system colour (the high bit set, the low byte the system's
+// colour index) that each back end resolves to the platform's current colour.
 using TColor = std::int32_t;
 
 namespace colors {
@@ -20,7 +19,7 @@ inline constexpr TColor clBtnFace = colors::kSystemColor | 15;
 inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 
 [[nodiscard]] constexpr bool IsSystemColor(TColor color) {
-  return (static_cast<std::uint32_t>(color) & 0x80000000U) != 0;
+  return (color & colors::kSystemColor) != 0;
 }
 [[nodiscard]] constexpr int SystemColorIndex(TColor color) {
   return static_cast<int>(static_cast<std::uint32_t>(color) & 0xFFU);

@@ -24,7 +24,8 @@ struct TPublishedClass {
   std::vector<TMethod> Methods;
 };
 
-// Declared once per form class, as a static table:
+// Declared once per form class, as a static table that its forms read (a form
+// of another class throws std::bad_cast):
 //
 //   static const TPublished<TForm1> published =
 //       TPublished<TForm1>("TForm1")
@@ -39,14 +40,13 @@ class TPublished : public TPublishedClass {
   template <class Component>
   using Member = Component* Form::*;
 
-  // `member` receives the component of this name; a component of another
-  // class is refused.
+  // `member` receives the component of this name if it is a Component.
   template <class Component>
   TPublished&& Field(std::string name, Member<Component> member) && {
     Fields.push_back({std::move(name), [member](TObject& form, TComponent& component) {
                         auto* typed = dynamic_cast<Component*>(&component);
                         if (typed != nullptr) {
-                          static_cast<Form&>(form).*member = typed;
+                          dynamic_cast<Form&>(form).*member = typed;
                         }
                         return typed != nullptr;
                       }});
@@ -55,18 +55,8 @@ class TPublished : public TPublishedClass {
 
   TPublished&& Method(std::string name, void (Form::*method)(TObject*)) && {
     Methods.push_back({std::move(name), [method](TObject& form, TObject* sender) {
-                         (static_cast<Form&>(form).*method)(sender);
+                         (dynamic_cast<Form&>(form).*method)(sender);
                        }});
     return std::move(*this);
   }
-};
-
-// One form instance with its class's published table.
-struct TPublishedBinding {
-  template <class Form>
-  TPublishedBinding(Form& form, const TPublished<Form>& published)
-      : Instance(form), Class(published) {}
-
-  TObject& Instance;
-  const TPublishedClass& Class;
 };
