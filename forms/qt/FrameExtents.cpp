@@ -211,8 +211,7 @@ bool WindowFrame::nativeEventFilter(const QByteArray& eventType, void* message,
   }
   if (told) {
     // Asked once Qt has taken the event in too.
-    QMetaObject::invokeMethod(
-        &window_, [callback = maybeKnown_] { callback(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&window_, maybeKnown_, Qt::QueuedConnection);
   }
   return false;
 }

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "Backend.h"
@@ -183,12 +182,19 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleTextIn
     if (x < 0 || x >= metrics.horizontalAdvance(line)) {
       return -1;
     }
-    // The last offset whose character starts at or before x.
-    const auto offsets = std::views::iota(qsizetype{1}, line.size());
-    const auto after = std::ranges::partition_point(offsets, [&](qsizetype offset) {
-      return metrics.horizontalAdvance(line.left(offset)) <= x;
-    });
-    return static_cast<int>(after - offsets.begin());
+    // The last offset whose character starts at or before x (by hand: the
+    // fuzzers' clang 14 takes no iota view of libstdc++ 12 as a range).
+    qsizetype low = 0;
+    qsizetype high = line.size() - 1;
+    while (low < high) {
+      const qsizetype middle = (low + high + 1) / 2;
+      if (metrics.horizontalAdvance(line.left(middle)) <= x) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return static_cast<int>(low);
   }
   [[nodiscard]] QString attributes(int /*offset*/, int* startOffset,
                                    int* endOffset) const override {
