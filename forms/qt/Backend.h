@@ -43,8 +43,7 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 [[nodiscard]] inline QString ToQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
-// `fixed` where it reads well on `surface`, otherwise `systemText`, the
-// scheme's text colour for that surface.
+// `fixed` where it reads well on `surface`, else the scheme's `systemText`.
 [[nodiscard]] QColor ReadableColor(QColor fixed, QColor surface, QColor systemText);
 [[nodiscard]] int LineHeight(const QFont& font);
 
@@ -53,10 +52,9 @@ using XcbReply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })
 // screen's corner at its device position: elsewhere the numbers differ by
 // the corner's shift, a whole pixel where its scaled position is one.
 [[nodiscard]] int ToScreenDevicePixels(int toolkit, qreal ratio);
-// The longest client length in Qt's pixels that, with a frame of
-// `frameDevice` device pixels, the device draws within `outerToolkit` Qt
-// pixels; at least 1. The frame is drawn in device pixels: rounded to Qt's
-// first, it would be off by up to a pixel each side.
+// The longest client length in Qt's pixels that the device draws within
+// `outerToolkit` Qt pixels with a frame of `frameDevice` device pixels; at
+// least 1. The frame rounded to Qt's first could be a pixel off each side.
 [[nodiscard]] int ClientLengthWithin(int outerToolkit, qreal frameDevice, qreal ratio);
 
 // The frame the window manager puts around a window, in device pixels. On
@@ -102,8 +100,7 @@ std::unique_ptr<forms::detail::ButtonPeer> CreateButtonPeer(
 // The controls on `client` in the order screen readers walk them: by rows
 // from the top, each row from the left.
 [[nodiscard]] QList<QWidget*> InReadingOrder(const QWidget& client);
-// Lets Qt's accessibility describe each `Widget` by an `Accessible` made
-// from it; once, however often called.
+// Has Qt's accessibility describe each `Widget` by an `Accessible`; once.
 template <class Widget, class Accessible>
 void InstallAccessible() {
   static const bool installed =

@@ -72,8 +72,7 @@ class FormWindow final : public QScrollArea, public forms::detail::FormPeer {
   // other, so that a form at its end shows its far edge and a bar at its end.
   [[nodiscard]] int LogicalPosition(forms::detail::TScrollAxis axis, int value) const;
   void SetLineSteps();
-  // Takes its screen's density, now and whenever it changes while the window
-  // stays there (Xft.dpi, say).
+  // Takes its screen's density, now and whenever it changes (Xft.dpi, say).
   void FollowScreen();
   [[nodiscard]] qreal ScreenRatio() const;
   // At another density (Qt's ratio or the layer's scale) the window keeps

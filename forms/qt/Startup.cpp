@@ -153,10 +153,9 @@ std::string MachineId() {
   return "";
 }
 
-// The address of the session bus dbus-launch keeps on DISPLAY, found as
-// libdbus finds it before it would autolaunch one: the property
-// _DBUS_SESSION_BUS_ADDRESS of the owner of the selection
-// _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>. Empty where there is none.
+// The address of the bus dbus-launch keeps on DISPLAY, found as libdbus
+// does before autolaunching: _DBUS_SESSION_BUS_ADDRESS of the owner of
+// _DBUS_SESSION_BUS_SELECTION_<user>_<machine id>; empty where there is none.
 std::string SessionBusOnXDisplay() {
   const passwd* const user = getpwuid(getuid());
   const std::string machine = MachineId();
