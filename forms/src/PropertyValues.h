@@ -8,7 +8,6 @@
 
 namespace forms::detail {
 
-// The colour an identifier names (clBtnFace, …).
 [[nodiscard]] TColor ColorFromValue(const TPropertyValue& value);
 
 // The parts of a font that a description sets, as Font.Name and so on.

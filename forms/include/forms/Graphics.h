@@ -21,9 +21,7 @@ inline constexpr TColor clBtnText = colors::kSystemColor | 18;
 [[nodiscard]] constexpr bool IsSystemColor(TColor color) {
   return (color & colors::kSystemColor) != 0;
 }
-[[nodiscard]] constexpr int SystemColorIndex(TColor color) {
-  return static_cast<int>(static_cast<std::uint32_t>(color) & 0xFFU);
-}
+[[nodiscard]] constexpr int SystemColorIndex(TColor color) { return color & 0xFF; }
 [[nodiscard]] constexpr int RedOf(TColor color) { return color & 0xFF; }
 [[nodiscard]] constexpr int GreenOf(TColor color) { return (color >> 8) & 0xFF; }
 [[nodiscard]] constexpr int BlueOf(TColor color) { return (color >> 16) & 0xFF; }
