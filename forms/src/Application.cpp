@@ -39,8 +39,6 @@ TObject* pendingSender = nullptr;
 
 TApplication* const Application = new (applicationStorage) TApplication;
 
-TApplication::TApplication() : TComponent(nullptr) {}
-
 TApplication::~TApplication() { Shutdown(); }
 
 void TApplication::Shutdown() noexcept {

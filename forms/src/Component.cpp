@@ -1,7 +1,5 @@
 #include "forms/Component.h"
 
-TComponent::TComponent(TComponent* owner) : owner_(owner) {}
-
 TComponent::~TComponent() { DestroyComponents(); }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

@@ -8,7 +8,7 @@
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
 
-TControl::TControl(TForm& parent) : TComponent(&parent), parent_(parent), font_(parent.Font()) {}
+TControl::TControl(TForm& parent) : parent_(parent), font_(parent.Font()) {}
 
 TControl::~TControl() = default;
 

@@ -25,9 +25,8 @@ bool TControlScrollBar::IsScrollBarVisible() const {
   return CoreOf(form_).Scrolling().Axis(axis_).Visible;
 }
 
-TForm::TForm(TComponent* owner)
-    : TComponent(owner),
-      core_(std::make_unique<forms::detail::TFormCore>(*this)),
+TForm::TForm(TComponent* /*owner*/)
+    : core_(std::make_unique<forms::detail::TFormCore>(*this)),
       horzScrollBar_(*this, TScrollAxis::Horizontal),
       vertScrollBar_(*this, TScrollAxis::Vertical) {
   core_->AttachPeer(Application->Peer().CreateForm(*this));

@@ -18,7 +18,6 @@ using TExceptionEvent = std::function<void(TObject* Sender, const std::exception
 // loop and reports exceptions that escape event handlers.
 class TApplication : public TComponent {
  public:
-  TApplication();
   ~TApplication() override;
 
   // Brings up the platform's windowing; the process's arguments are ignored.

@@ -19,10 +19,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // A named object in an ownership chain: it destroys what it Owns, newest first, as it goes.
 class TComponent : public TObject {
  public:
-  explicit TComponent(TComponent* owner);
   ~TComponent() override;
 
-  [[nodiscard]] TComponent* Owner() const { return owner_; }
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
@@ -41,7 +39,6 @@ class TComponent : public TObject {
   void DestroyComponents() noexcept;
 
  private:
-  TComponent* owner_;
   std::string name_;
   std::vector<std::unique_ptr<TComponent>> components_;
 };

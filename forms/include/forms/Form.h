@@ -45,6 +45,7 @@ class TControlScrollBar {
 //   TForm1::TForm1(TComponent* owner) : TForm(owner) { ReadFormResource(Published()); }
 class TForm : public TComponent {
  public:
+  // `owner`: who Owns the form (CreateForm's application); the form keeps no pointer to it.
   explicit TForm(TComponent* owner);
   ~TForm() override;
 
