@@ -205,12 +205,10 @@ void KeepSessionBusFromAutolaunching() {
 }
 
 std::optional<double> ScaleNumber(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
+  const std::size_t first = text.find_first_not_of(" \t");
+  text = first == std::string_view::npos
+             ? std::string_view()
+             : text.substr(first, text.find_last_not_of(" \t") + 1 - first);
   const std::optional<double> number = NumberIn<double>(text);
   return number && std::isfinite(*number) ? number : std::nullopt;
 }
